@@ -1,0 +1,13 @@
+#include "app/usage.h"
+
+#include <cstdio>
+
+void printUsage()
+{
+    std::printf("vantora [-h] [-n|N] [-f|F]\n");
+    std::printf(" -N       Use Native File Dialog (default)\n");
+    std::printf(" -n       Use System File Dialog\n");
+    std::printf(" -f       Use in-built Fonts\n");
+    std::printf(" -F       Use System Fonts (default)\n");
+    std::fflush(stdout);
+}

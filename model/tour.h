@@ -1,0 +1,68 @@
+#ifndef TOUR_H
+#define TOUR_H
+
+#include "model/scene.h"
+
+#include <QList>
+#include <QString>
+
+// The tour being edited: tour-wide properties and the scenes in order.
+class Tour
+{
+public:
+    Tour();
+
+    void reset();
+    bool load(const QString &fileName);
+    bool save(const QString &fileName);
+
+    QString title() const { return m_title; }
+    QString author() const { return m_author; }
+    QString startingScene() const { return m_startingScene; }
+    int startingSceneLat() const { return m_startingSceneLat; }
+    int startingSceneLon() const { return m_startingSceneLon; }
+    int autoRotate() const { return m_autoRotate; }
+    int sceneFade() const { return m_sceneFade; }
+    bool compass() const { return m_compass; }
+    bool autoLoad() const { return m_autoLoad; }
+    bool debug() const { return m_debug; }
+    QString fileName() const { return m_fileName; }
+    bool overwriteLibraryFiles() const { return m_overwriteLibraryFiles; }
+
+    void setTitle(const QString &title);
+    void setAuthor(const QString &author);
+    void setStartingScene(const QString &id, int lat, int lon);
+    void setAutoRotate(int autoRotate);
+    void setSceneFade(int sceneFade);
+    void setCompass(bool compass);
+    void setAutoLoad(bool autoLoad);
+    void setDebug(bool debug);
+    void setOverwriteLibraryFiles(bool overwrite);
+
+    bool isModified() const;
+    int sceneCount() const { return m_scenes.count(); }
+    Scene &scene(int index);                // placeholder scene when out of range
+    Scene &sceneById(const QString &id);    // placeholder scene when not found
+    bool removeScene(const QString &id);
+    QList<Scene> &scenes() { return m_scenes; }
+    const QList<Scene> &scenes() const { return m_scenes; }
+
+private:
+    QString m_title;
+    QString m_author;
+    QString m_startingScene;
+    int m_startingSceneLat = 0;
+    int m_startingSceneLon = 0;
+    int m_autoRotate = 5000;
+    int m_sceneFade = 2000;
+    bool m_compass = false;
+    bool m_autoLoad = true;
+    bool m_debug = false;
+    QString m_fileName;
+    Scene placeholderScene{true};
+    QList<Scene> m_scenes;
+    bool modified = false;
+    bool m_overwriteLibraryFiles = false;
+};
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef FACE_H
+#define FACE_H
+
+#include "app/resultcode.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class MapTranslation;
+
+// One of the six square images of a scene's cube, and a signalling object so the
+// long loops that fill or cut it can report progress and be cancelled.
+// Face order: 0 front, 1 right, 2 back, 3 left, 4 up, 5 down.
+class Face : public QObject, public QImage
+{
+    Q_OBJECT
+public:
+    Face();
+
+    void clear();
+    ResultCode build(MapTranslation &map, QImage source, int face, int faceSize);
+    ResultCode exportTiles(int levelSize, int tileSize, const QString &folder, const QString &pattern);
+
+signals:
+    void progressUpdate(QString message);
+    void percentUpdate(int percent);
+    void abort();
+
+public slots:
+    void handleAbort();
+
+private:
+    bool m_abort = false;
+};
+
+#endif

@@ -1,0 +1,54 @@
+#ifndef SCENEIMAGE_H
+#define SCENEIMAGE_H
+
+#include "app/resultcode.h"
+#include "processing/face.h"
+
+#include <QObject>
+#include <QString>
+
+// Turns one scene's equirectangular image into six cube faces (full size and
+// 512-pixel previews), saves them in a folder beside the image and loads them back.
+class SceneImage : public QObject
+{
+    Q_OBJECT
+public:
+    SceneImage();
+    ~SceneImage() override;
+
+    void reset();
+    ResultCode loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews,
+                         bool shrinkFullFaces, bool buildOnly);
+    ResultCode buildFaces(bool preview);
+    ResultCode loadFaces(bool preview, bool shrink);
+    bool hasFullFaces(const QString &imagePath) const;
+    bool hasPreviewFaces(const QString &imagePath) const;
+    Face &face(int i) { return *faces[i]; }
+    ResultCode saveCubeStrip(int size, const int order[6], const QString &path);
+
+    static QString faceFolderFor(const QString &imagePath);
+    QString imagePath() const { return m_imagePath; }
+    QString faceFolder() const { return m_faceFolder; }
+
+signals:
+    void progressUpdate(QString message);
+    void abort();
+    void percentUpdate(int percent);
+
+public slots:
+    void handleProgressUpdate(QString message);
+    void handleAbort();
+    void handlePercentUpdate(int percent);
+
+private:
+    bool m_abort = false;
+    QString m_imagePath;
+    QString m_faceFolder;
+    Face *faces[6];
+    int total = 0;
+    int base = 0;
+    int steps = 0;
+    int stepsDone = 0;
+};
+
+#endif

@@ -10,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Names the per-user cache folder of the translation maps (~/.cache/Vantora).
+    QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication app(argc, argv);
 
     // Qt has already taken the arguments it understands out of argc/argv.

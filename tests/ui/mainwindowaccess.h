@@ -1,0 +1,26 @@
+#ifndef MAINWINDOWACCESS_H
+#define MAINWINDOWACCESS_H
+
+#include "ui/mainwindow.h"
+
+// Reaches the window's private state for checks that widgets cannot show.
+class MainWindowTest
+{
+public:
+    static Tour &tour(MainWindow &w) { return w.tour; }
+    static QString currentSceneId(MainWindow &w) { return w.currentSceneId; }
+    static QString currentNodeId(MainWindow &w) { return w.currentNodeId; }
+    static ProgressDialog &progressDialog(MainWindow &w) { return w.progressDialog; }
+    static SceneImage &sceneImage(MainWindow &w) { return w.sceneImage; }
+    static QFileDialog::Options fileDialogOptions(MainWindow &w) { return w.fileDialogOptions; }
+    static void refreshScenes(MainWindow &w, const QString &id) { w.refreshScenes(id); }
+    static void refreshNodes(MainWindow &w, const QString &id) { w.refreshNodes(id); }
+    static void changeScene(MainWindow &w, const QString &id) { w.changeScene(id); }
+    static ResultCode doBuild(MainWindow &w, const QString &path, SceneImage *image)
+    {
+        return w.DoBuild(path, image, 0, true, true, true, false);
+    }
+    static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
+};
+
+#endif

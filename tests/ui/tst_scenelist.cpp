@@ -1,0 +1,321 @@
+#include "mainwindowaccess.h"
+#include "modalwatcher.h"
+#include "viewer/sceneviewwidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList debugLines;
+
+void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+// A small panorama with a different colour in each quarter, so faces differ.
+QString makePanorama(const QString &folder, const QString &name, int width = 64, int height = 32)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int q = 0; q < 4; ++q)
+        p.fillRect(q * width / 4, 0, width / 4, height, colours[q]);
+    p.fillRect(0, 0, width, height / 6, Qt::white);
+    p.fillRect(0, height - height / 6, width, height / 6, Qt::black);
+    p.end();
+    const QString path = folder + "/" + name;
+    image.save(path);
+    return path;
+}
+
+} // namespace
+
+class SceneListTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void importTwiceGivesTwoScenes();
+    void cancelledImportDialogChangesNothing();
+    void renameResorts();
+    void deleteOnlyScene();
+    void clickingCurrentSceneDoesNothing();
+    void clickingAnotherSceneShowsIt();
+    void turnAround_data();
+    void turnAround();
+    void setNorth();
+    void refreshWithUnknownId();
+    void cancelDuringImport();
+    void unreadableImageShowsError();
+    void doBuildWithoutImage();
+    void batchPercent();
+
+private:
+    void import(const QString &path);
+    QListWidget *sceneList() { return window->findChild<QListWidget *>("scenes_listWidget"); }
+    QComboBox *destinations() { return window->findChild<QComboBox *>("nodedestination_comboBox"); }
+    SceneViewWidget *display() { return window->findChild<SceneViewWidget *>("display"); }
+
+    QTemporaryDir dir;
+    MainWindow *window = nullptr;
+    ModalWatcher *watcher = nullptr;
+};
+
+void SceneListTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).removeRecursively();
+    QVERIFY(dir.isValid());
+}
+
+void SceneListTest::init()
+{
+    window = new MainWindow;
+    window->setOption(false);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    watcher = new ModalWatcher;
+}
+
+void SceneListTest::cleanup()
+{
+    delete watcher;
+    watcher = nullptr;
+    delete window;
+    window = nullptr;
+    qInstallMessageHandler(nullptr);
+}
+
+void SceneListTest::import(const QString &path)
+{
+    watcher->fileAnswers << path;
+    window->findChild<QPushButton *>("addscene_pushButton")->click();
+}
+
+void SceneListTest::importTwiceGivesTwoScenes()
+{
+    const QString path = makePanorama(dir.path(), "beach.jpg");
+    import(path);
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    import(path);
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+
+    Tour &tour = MainWindowTest::tour(*window);
+    QCOMPARE(tour.sceneCount(), 2);
+    QVERIFY(tour.scene(0).id() != tour.scene(1).id());
+    QCOMPARE(tour.scene(0).sceneName(), QString("beach"));
+    QCOMPARE(tour.scene(1).sceneName(), QString("beach"));
+    QCOMPARE(tour.scene(0).imageFolder(), path);
+    QCOMPARE(sceneList()->count(), 2);
+    QCOMPARE(destinations()->count(), 2);
+    QCOMPARE(destinations()->itemData(1).toString(), tour.scene(1).id());
+
+    // The second import is the scene on show.
+    QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(1).id());
+    QCOMPARE(sceneList()->currentItem()->data(Qt::UserRole).toString(), tour.scene(1).id());
+    QCOMPARE(window->findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("beach"));
+    QVERIFY(window->findChild<QGroupBox *>("scenedetails_groupBox")->isEnabled());
+    QVERIFY(window->findChild<QGroupBox *>("nodelist_groupBox")->isEnabled());
+    QVERIFY(window->findChild<QPushButton *>("deletescene_pushButton")->isEnabled());
+    QVERIFY(QFileInfo::exists(dir.path() + "/beach/face000_preview.png"));
+    QVERIFY(!MainWindowTest::progressDialog(*window).isVisible());
+
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora");
+    QCOMPARE(s.value("lastimagedir").toString(), QFileInfo(path).absoluteFilePath());
+}
+
+void SceneListTest::cancelledImportDialogChangesNothing()
+{
+    watcher->fileAnswers << QString();
+    window->findChild<QAction *>("action_Add_Scene")->trigger();
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+    QCOMPARE(sceneList()->count(), 0);
+    QVERIFY(watcher->messages.isEmpty());
+}
+
+void SceneListTest::renameResorts()
+{
+    import(makePanorama(dir.path(), "alpha.jpg"));
+    import(makePanorama(dir.path(), "beta.jpg"));
+    Tour &tour = MainWindowTest::tour(*window);
+    const QString betaId = tour.scene(1).id();
+    QCOMPARE(sceneList()->item(0)->text(), QString("alpha"));
+
+    // beta is current; rename it so it sorts first.
+    auto *title = window->findChild<QLineEdit *>("sceneTitle_lineEdit");
+    title->setText("aardvark");
+    emit title->editingFinished();
+
+    QCOMPARE(tour.scene(1).sceneName(), QString("aardvark"));
+    QCOMPARE(sceneList()->item(0)->text(), QString("aardvark"));
+    QCOMPARE(sceneList()->item(0)->data(Qt::UserRole).toString(), betaId);
+    QCOMPARE(destinations()->itemText(1), QString("aardvark"));
+    QCOMPARE(destinations()->itemText(0), QString("alpha"));
+}
+
+void SceneListTest::deleteOnlyScene()
+{
+    import(makePanorama(dir.path(), "only.jpg"));
+    QCOMPARE(sceneList()->count(), 1);
+    window->findChild<QPushButton *>("deletescene_pushButton")->click();
+
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+    QCOMPARE(sceneList()->count(), 0);
+    QCOMPARE(window->findChild<QListWidget *>("node_listWidget")->count(), 0);
+    QCOMPARE(destinations()->count(), 0);
+    QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
+    QVERIFY(!window->findChild<QGroupBox *>("scenedetails_groupBox")->isEnabled());
+    QVERIFY(!window->findChild<QAction *>("action_Delete_Scene")->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>("deletescene_pushButton")->isEnabled());
+    QVERIFY(!window->findChild<QGroupBox *>("nodelist_groupBox")->isEnabled());
+    // Nothing left to delete: the command is harmless.
+    window->findChild<QAction *>("action_Delete_Scene")->trigger();
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+}
+
+void SceneListTest::clickingCurrentSceneDoesNothing()
+{
+    import(makePanorama(dir.path(), "same.jpg"));
+    QListWidgetItem *item = sceneList()->item(0);
+    debugLines.clear();
+    qInstallMessageHandler(collectDebug);
+    QMetaObject::invokeMethod(window, "on_scenes_listWidget_itemClicked", Q_ARG(QListWidgetItem *, item));
+    qInstallMessageHandler(nullptr);
+    QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join('\n')));
+}
+
+void SceneListTest::clickingAnotherSceneShowsIt()
+{
+    import(makePanorama(dir.path(), "first.jpg"));
+    import(makePanorama(dir.path(), "second.jpg"));
+    Tour &tour = MainWindowTest::tour(*window);
+    tour.scene(0).setNorthOffsetLon(90000);
+    QListWidgetItem *first = sceneList()->findItems("first", Qt::MatchExactly).first();
+
+    QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
+    QMetaObject::invokeMethod(window, "on_scenes_listWidget_itemClicked", Q_ARG(QListWidgetItem *, first));
+    QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(0).id());
+    // The view looks level towards north, whose bearing is 0.
+    QCOMPARE(display()->currentLon(), 90000);
+    QCOMPARE(display()->currentLat(), 0);
+    QVERIFY(!bearing.isEmpty());
+    QCOMPARE(bearing.last().at(1).toInt(), 0);
+}
+
+void SceneListTest::turnAround_data()
+{
+    QTest::addColumn<int>("lat");
+    QTest::addColumn<int>("lon");
+    QTest::addColumn<int>("newLat");
+    QTest::addColumn<int>("bearing");
+
+    QTest::newRow("past the back") << 30000 << 200000 << -30000 << 20000;
+    QTest::newRow("to the back") << 0 << 100000 << 0 << 280000;
+    QTest::newRow("from behind") << -10000 << -90000 << 10000 << 90000;
+}
+
+void SceneListTest::turnAround()
+{
+    QFETCH(int, lat);
+    QFETCH(int, lon);
+    QFETCH(int, newLat);
+    QFETCH(int, bearing);
+
+    display()->setView(lat, lon);
+    QSignalSpy spy(display(), &SceneViewWidget::realBearingChanged);
+    window->findChild<QPushButton *>("turnAround_pushButton")->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().at(0).toInt(), newLat);
+    QCOMPARE(spy.last().at(1).toInt(), bearing);
+    QCOMPARE(display()->currentLat(), newLat);
+}
+
+void SceneListTest::setNorth()
+{
+    import(makePanorama(dir.path(), "north.jpg"));
+    display()->setView(5000, 45000);
+    window->findChild<QPushButton *>("setNorth_pushButton")->click();
+    QCOMPARE(MainWindowTest::tour(*window).scene(0).northOffsetLon(), 45000);
+    QCOMPARE(window->findChild<QLabel *>("currentLon_label")->text(), QString("0"));
+    QCOMPARE(window->findChild<QLabel *>("currentLat_label")->text(), QString("5"));
+}
+
+void SceneListTest::refreshWithUnknownId()
+{
+    import(makePanorama(dir.path(), "known.jpg"));
+    MainWindowTest::refreshScenes(*window, "0123456789abcdef");
+    QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
+    QVERIFY(window->findChild<QLineEdit *>("sceneTitle_lineEdit")->text().isEmpty());
+    QVERIFY(sceneList()->selectedItems().isEmpty());
+    QCOMPARE(sceneList()->count(), 1);
+}
+
+void SceneListTest::cancelDuringImport()
+{
+    ProgressDialog &progress = MainWindowTest::progressDialog(*window);
+    bool cancelled = false;
+    watcher->onTick = [&] {
+        auto *text2 = progress.findChild<QLabel *>("text2");
+        if (!cancelled && progress.isVisible() && text2->text().startsWith("Building")) {
+            cancelled = true;
+            progress.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        }
+    };
+    // A size no other test uses, so its translation maps have to be built first.
+    import(makePanorama(dir.path(), "cancel.jpg", 88, 44));
+    QVERIFY(cancelled);
+    QCOMPARE(watcher->messages, QStringList{"Error Changing Scene|Operation Cancelled"});
+    QVERIFY(!progress.isVisible());
+    // The scene stays, current, so it can be renamed or deleted.
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 1);
+    QCOMPARE(MainWindowTest::currentSceneId(*window), MainWindowTest::tour(*window).scene(0).id());
+}
+
+void SceneListTest::unreadableImageShowsError()
+{
+    const QString path = dir.path() + "/broken.jpg";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("this is not a picture");
+    f.close();
+    import(path);
+    QCOMPARE(watcher->messages, QStringList{"Error Changing Scene|Unable to Read Equirectangular Image"});
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 1);
+    QVERIFY(!QFileInfo::exists(dir.path() + "/broken"));
+}
+
+void SceneListTest::doBuildWithoutImage()
+{
+    QCOMPARE(MainWindowTest::doBuild(*window, "/nowhere.jpg", nullptr), int(InvalidPointer));
+}
+
+void SceneListTest::batchPercent()
+{
+    ProgressDialog &progress = MainWindowTest::progressDialog(*window);
+    progress.setMaximum(300);
+    MainWindowTest::setBuildProgressOffset(*window, 200);
+    window->handleBuildHiresPercentUpdate(50);
+    QCOMPARE(progress.findChild<QProgressBar *>("progressBar")->value(), 250);
+    window->handleProgressUpdate("Building Face: 2");
+    QCOMPARE(progress.findChild<QLabel *>("text2")->text(), QString("Building Face: 2"));
+}
+
+QTEST_MAIN(SceneListTest)
+#include "tst_scenelist.moc"

@@ -1,0 +1,91 @@
+#include "ui/mainwindow.h"
+
+#include "model/nodetype.h"
+#include "ui/mainwindowform.h"
+#include "viewer/sceneviewwidget.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+const char *const organisationDomain = "vantora.org";
+const char *const applicationName = "vantora";
+const char *const nodeTypeStyleSheet =
+    "QComboBox, QComboBox QAbstractItemView { background-color: #8888AA; } "
+    "QComboBox[enabled=false] { background-color: #EEEEEE; }";
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , fileDialogOptions(QFileDialog::DontUseNativeDialog)
+    , ui(new MainWindowForm)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Vantora"));
+    setAccessibleName(QStringLiteral("Vantora"));
+
+    settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                             QString::fromLatin1(organisationDomain),
+                             QString::fromLatin1(applicationName));
+
+    fillNodeTypeBox();
+    ui->nodetype_comboBox->setStyleSheet(QString::fromLatin1(nodeTypeStyleSheet));
+
+    showEmptyTour();
+
+    connect(ui->display, SIGNAL(realBearingChanged(int,int)), this, SLOT(on_realBearingChanged(int,int)));
+}
+
+MainWindow::~MainWindow()
+{
+    ui->display->clearScene();
+    refreshScenes(QString());
+    refreshNodes(QString());
+    delete ui;
+    ui = nullptr;
+    delete settings;
+    settings = nullptr;
+}
+
+void MainWindow::setOption(bool native)
+{
+    qDebug() << "setOption(" << native << ")";
+    fileDialogOptions = native ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog;
+    qDebug() << "setOption complete";
+}
+
+// Index of an item equals the node type it stands for; the node editor relies on it.
+void MainWindow::fillNodeTypeBox()
+{
+    for (int type = 0; type < NodeTypeOfferedCount; ++type) {
+        const QImage image(QString::fromLatin1(nodeTypeTexture(type)));
+        ui->nodetype_comboBox->addItem(QIcon(QPixmap::fromImage(image)), QString(), QVariant(type));
+    }
+}
+
+// The window opens on an empty, unnamed tour.
+void MainWindow::showEmptyTour()
+{
+    ui->display->clearScene();
+    tour.reset();
+    ui->addscene_pushButton->setFocus();
+    settings->setValue(QStringLiteral("lastfilename"), QString());
+    ui->display->setView(0, 0);
+    ui->display->setNorthOffset(0);
+    refreshScenes(QString());
+    refreshNodes(QString());
+}
+
+void MainWindow::on_realBearingChanged(int lat, int lon)
+{
+    qDebug() << "on_realBearingChanged( " << lat << lon;
+    ui->currentLon_label->setText(QString::number(lon / 1000));
+    ui->currentLat_label->setText(QString::number(lat / 1000));
+    qDebug() << "on_realBearingChanged complete";
+}

@@ -1,0 +1,73 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "app/resultcode.h"
+#include "model/tour.h"
+#include "processing/sceneimage.h"
+#include "ui/progressdialog.h"
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QString>
+
+class MainWindowForm;
+class QListWidget;
+class QListWidgetItem;
+class QSettings;
+
+// The editor's one window. It owns the tour and every long-lived object working on
+// it; each slot changes the model first and then brings the widgets back in step
+// with refreshScenes and refreshNodes, which compare model and widgets by id.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setOption(bool native);
+
+public slots:
+    void on_realBearingChanged(int lat, int lon);
+
+private slots:
+    void on_addscene_pushButton_clicked();
+    void on_setNorth_pushButton_clicked();
+    void on_turnAround_pushButton_clicked();
+    void on_deletescene_pushButton_clicked();
+    void on_scenes_listWidget_itemClicked(QListWidgetItem *item);
+    void on_sceneTitle_lineEdit_editingFinished();
+    void on_action_Add_Scene_triggered();
+    void on_action_Delete_Scene_triggered();
+
+public slots:
+    void handleProgressUpdate(QString message);
+    void handleChangeScenePercentUpdate(int percent);
+    void handleBuildHiresPercentUpdate(int percent);
+
+private:
+    QListWidgetItem *findListWidgetById(QListWidget *list, const QString &id);
+    void refreshScenes(const QString &id);
+    void refreshNodes(const QString &id);
+    void changeScene(const QString &id);
+    ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews,
+                       bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
+    void addScene();
+    void deleteScene();
+    void fillNodeTypeBox();
+    void showEmptyTour();
+
+    QFileDialog::Options fileDialogOptions;
+    ProgressDialog progressDialog;
+    SceneImage sceneImage;
+    Tour tour;
+    QSettings *settings = nullptr;
+    MainWindowForm *ui = nullptr;
+    QString currentSceneId;
+    QString currentNodeId;
+    int buildProgressOffset = 0;
+
+    friend class MainWindowTest;
+};
+
+#endif

@@ -1,0 +1,241 @@
+// The scene side of the main window: import, delete, rename, pick, north, turn.
+#include "ui/mainwindow.h"
+
+#include "ui/mainwindowform.h"
+#include "viewer/sceneviewwidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDebug>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
+
+namespace {
+int refreshScenesDepth = 0;
+}
+
+QListWidgetItem *MainWindow::findListWidgetById(QListWidget *list, const QString &id)
+{
+    qDebug() << "findListWidgetById(" << id << ")";
+    if (list) {
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            if (item->data(Qt::UserRole).toString() == id) {
+                qDebug() << "findListWidgetById completed, index=" << row;
+                return item;
+            }
+        }
+    }
+    qDebug() << "findListWidgetById completed (nothing found)";
+    return nullptr;
+}
+
+void MainWindow::refreshScenes(const QString &id)
+{
+    if (refreshScenesDepth > 0) {
+        qDebug() << "refreshScenes() re-entrant call - exited";
+        return;
+    }
+    ++refreshScenesDepth;
+    qDebug() << "refreshScenes(" << id << ") started";
+
+    QListWidget *list = ui->scenes_listWidget;
+    for (const Scene &scene : tour.scenes()) {
+        if (QListWidgetItem *item = findListWidgetById(list, scene.id())) {
+            item->setText(scene.sceneName());
+            qDebug() << " --- scene update:  " << scene.id();
+        } else {
+            auto *added = new QListWidgetItem(scene.sceneName());
+            added->setData(Qt::UserRole, scene.id());
+            list->insertItem(list->count(), added);
+            qDebug() << " --- scene add:     " << scene.id();
+        }
+    }
+
+    const QList<QListWidgetItem *> items = list->findItems(QString(), Qt::MatchContains);
+    for (QListWidgetItem *item : items) {
+        const QString itemId = item->data(Qt::UserRole).toString();
+        if (!tour.sceneById(itemId).isValid()) {
+            delete findListWidgetById(list, itemId);
+            qDebug() << " --- scene remove: " << itemId;
+        }
+    }
+
+    Scene &scene = tour.sceneById(id);
+    if (scene.isValid()) {
+        currentSceneId = id;
+        QListWidgetItem *item = findListWidgetById(list, id);
+        if (item && item != list->currentItem()) {
+            list->clearSelection();
+            list->setCurrentItem(item, QItemSelectionModel::Select);
+        }
+        ui->sceneTitle_lineEdit->setText(scene.sceneName());
+    } else {
+        list->setCurrentRow(-1);
+        list->clearSelection();
+        ui->sceneTitle_lineEdit->clear();
+        currentSceneId.clear();
+    }
+
+    {
+        // Filling the box moves its index through passing values; no node may take
+        // those as a chosen destination.
+        QComboBox *destinations = ui->nodedestination_comboBox;
+        const QSignalBlocker blocker(destinations);
+        const int index = destinations->currentIndex();
+        destinations->clear();
+        for (const Scene &s : tour.scenes())
+            destinations->addItem(s.sceneName(), s.id());
+        destinations->setCurrentIndex(index);
+    }
+
+    const bool hasSelection = !list->selectedItems().isEmpty();
+    ui->scenedetails_groupBox->setEnabled(!currentSceneId.isEmpty());
+    ui->action_Add_Scene->setEnabled(true);
+    ui->action_Delete_Scene->setEnabled(hasSelection);
+    ui->deletescene_pushButton->setEnabled(hasSelection);
+
+    qDebug() << "refreshScenes(" << id << ") completed";
+    --refreshScenesDepth;
+}
+
+void MainWindow::changeScene(const QString &id)
+{
+    qDebug() << "changeScene( " << id << ")";
+    Scene &scene = tour.sceneById(id);
+    if (!scene.isValid()) {
+        qDebug() << "changeScene complete";
+        return;
+    }
+    const bool hiRes = ui->action_Load_Hi_Res_If_Avail->isChecked();
+
+    progressDialog.setTitle(tr("Changing Scene"));
+    progressDialog.setText1(tr("Loading Scene: ") + scene.sceneName());
+    progressDialog.setMaximum(100);
+    progressDialog.showDialog();
+
+    connect(&sceneImage, SIGNAL(percentUpdate(int)), this, SLOT(handleChangeScenePercentUpdate(int)));
+    const ResultCode result = DoBuild(scene.imageFolder(), &sceneImage, 0, !hiRes, true, true, false);
+    disconnect(&sceneImage, SIGNAL(percentUpdate(int)), this, SLOT(handleChangeScenePercentUpdate(int)));
+
+    // The progress dialog pumps events, so the tour may in principle have changed;
+    // look the scene up again rather than trusting the reference taken above.
+    Scene &shown = tour.sceneById(id);
+    int northOffset = 0;
+    if (result == Success && shown.isValid()) {
+        ui->display->setScene(shown.nodes(), sceneImage.face(0), sceneImage.face(1), sceneImage.face(2),
+                              sceneImage.face(3), sceneImage.face(4), sceneImage.face(5));
+        northOffset = shown.northOffsetLon();
+    } else {
+        QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result), QMessageBox::Ok);
+        ui->display->clearScene();
+    }
+
+    refreshScenes(id);
+    ui->display->setNorthOffset(northOffset);
+    refreshNodes(QString());
+    progressDialog.hide();
+    qDebug() << "changeScene complete";
+}
+
+void MainWindow::addScene()
+{
+    qDebug() << "Add_Scene()";
+    const QString lastImageDir = settings->value(QStringLiteral("lastimagedir"), QString()).toString();
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, tr("Import Rectilinear Image"), lastImageDir,
+        tr("Jpeg Image (*.jpg); Tif Image (*.tiff); PNG Image (*.png); All Files (*.*)"), nullptr,
+        fileDialogOptions);
+    if (!fileName.isEmpty()) {
+        settings->setValue(QStringLiteral("lastimagedir"), QFileInfo(fileName).absoluteFilePath());
+        Scene scene;
+        scene.setImageFolder(fileName);
+        scene.setSceneName(QFileInfo(fileName).baseName());
+        scene.setNorthOffsetLon(0);
+        tour.scenes().append(scene);
+        changeScene(scene.id());
+    }
+    qDebug() << "Add_Scene() complete";
+}
+
+void MainWindow::on_addscene_pushButton_clicked()
+{
+    addScene();
+}
+
+void MainWindow::on_action_Add_Scene_triggered()
+{
+    addScene();
+}
+
+void MainWindow::deleteScene()
+{
+    qDebug() << "Delete_Scene()";
+    if (tour.sceneById(currentSceneId).isValid()) {
+        // The viewer reads the scene's node list on every repaint: let go of it first.
+        ui->display->clearScene();
+        tour.removeScene(currentSceneId);
+        refreshScenes(QString());
+        refreshNodes(QString());
+    }
+    qDebug() << "Delete_Scene() complete";
+}
+
+void MainWindow::on_deletescene_pushButton_clicked()
+{
+    deleteScene();
+}
+
+void MainWindow::on_action_Delete_Scene_triggered()
+{
+    deleteScene();
+}
+
+void MainWindow::on_sceneTitle_lineEdit_editingFinished()
+{
+    qDebug() << "on_sceneTitle_lineEdit_editingFinished()";
+    Scene &scene = tour.sceneById(currentSceneId);
+    const QString text = ui->sceneTitle_lineEdit->text();
+    if (scene.sceneName() != text) {
+        scene.setSceneName(text);
+        refreshScenes(currentSceneId);
+    }
+    qDebug() << "on_sceneTitle_lineEdit_editingFinished complete";
+}
+
+void MainWindow::on_scenes_listWidget_itemClicked(QListWidgetItem *item)
+{
+    const QString id = item ? item->data(Qt::UserRole).toString() : QString();
+    if (id == currentSceneId)
+        return;
+    qDebug() << "scenes_listWidget_itemClicked(" << id << ")";
+    changeScene(id);
+    ui->display->setView(0, tour.sceneById(currentSceneId).northOffsetLon());
+    qDebug() << "scenes_listWidget_itemClicked() complete";
+}
+
+void MainWindow::on_setNorth_pushButton_clicked()
+{
+    const int lon = ui->display->currentLon();
+    qDebug() << "Set_North(" << lon << ", " << ui->display->currentLat() << ")";
+    tour.sceneById(currentSceneId).setNorthOffsetLon(lon);
+    ui->display->setNorthOffset(lon);
+}
+
+void MainWindow::on_turnAround_pushButton_clicked()
+{
+    qDebug() << "on_turnAround_pushButton_clicked()";
+    const int lat = -ui->display->currentLat();
+    int lon = ui->display->currentLon() + 180000;
+    if (lon >= 360000)
+        lon -= 360000;
+    ui->display->setView(lat, lon);
+    qDebug() << "on_turnAround_pushButton_clicked complete";
+}

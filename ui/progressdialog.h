@@ -1,0 +1,53 @@
+#ifndef PROGRESSDIALOG_H
+#define PROGRESSDIALOG_H
+
+#include <QDialog>
+
+class QDialogButtonBox;
+class QLabel;
+class QProgressBar;
+
+// The one progress window of the editor. Long work runs on the GUI thread; every
+// report made here also lets Qt process pending events, which keeps the interface
+// painted and the Cancel button usable.
+class ProgressDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ProgressDialog(QWidget *parent = nullptr);
+    ~ProgressDialog() override;
+
+    void setTitle(const QString &title);
+    void setMaximum(int maximum);
+    void showDialog();
+    void setText1(const QString &text);
+    void setText2(const QString &text);
+    void setProgress(int progress);
+    void setProgressBase(int base);
+    void advanceProgressBase(int step);
+
+    int progressBase() const { return m_progressBase; }
+
+signals:
+    void abortPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void on_buttonBox_rejected();
+
+private:
+    void setupUi();
+    void retranslateUi();
+
+    QLabel *label = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QLabel *text1 = nullptr;
+    QLabel *text2 = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+    int m_progressBase = 0;
+};
+
+#endif

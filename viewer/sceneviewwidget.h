@@ -15,11 +15,14 @@
 #include <QVector2D>
 #include <QVector3D>
 
+class QImage;
 class QOpenGLTexture;
 
 // The panorama display: the six faces of the current scene drawn as the inside of a
 // cube around the camera, with node markers, a compass on the floor and a crosshair.
-class SceneViewWidget : public QGLWidget, protected QOpenGLFunctions
+// The GL function table is a public base so that callers holding the widget can use it
+// as their QOpenGLFunctions while its context is current.
+class SceneViewWidget : public QGLWidget, public QOpenGLFunctions
 {
     Q_OBJECT
 public:
@@ -37,6 +40,9 @@ public:
     int currentLat() const;
     int currentLon() const;
 
+    // Text of the last shader compile or link failure; empty while the shaders are fine.
+    QString shaderErrorLog() const { return errorLog; }
+
 signals:
     void realBearingChanged(int lat, int lon);
 
@@ -47,7 +53,57 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
 
-    // implementation members and helpers are up to the implementer
+private:
+    static constexpr int markerTextureCount = 24;
+    static constexpr int cubeFaceCount = 6;
+
+    void initShaders();
+    void initGeometry(float size);
+    void initTextures();
+    static QMatrix4x4 modelMatrix(float a, float b, float distance, float scale, bool yawFirst);
+    void drawQuad(QOpenGLTexture *texture, const QMatrix4x4 &model, bool withView);
+    void drawCompass();
+    void drawNodeMarkers();
+    void drawCrosshair();
+
+    static QOpenGLTexture *makeTexture(const QImage &image);
+    static QImage markerImage(const char *path);
+    static void deleteTexture(QOpenGLTexture *&texture);
+    void deleteFaceTextures();
+
+    bool glReady = false;
+    float viewLat = 0.0f;
+    float viewLon = 0.0f;
+
+    QOpenGLShaderProgram program;
+    const char *const mvpUniformName = "modelViewProjectionMat4Uniform";
+    const char *const vertexAttributeName = "vertexCoordinatesVec4Attribute";
+    const char *const textureCoordAttributeName = "textureCoordinatesVec2Attribute";
+    const char *const samplerUniformName = "textureDataSampler2DUniform";
+    QString errorLog;
+
+    QMatrix4x4 viewMatrix;
+    QMatrix4x4 projectionMatrix;
+    QVector<QVector3D> vertices;
+    QVector<QVector2D> textureCoords;
+
+    QOpenGLTexture *nodeTextures[markerTextureCount] = {};
+    QOpenGLTexture *faceTextures[cubeFaceCount] = {};
+    QOpenGLTexture *crosshairTexture = nullptr;
+    QOpenGLTexture *compassTexture = nullptr;
+    QOpenGLTexture *selectedTexture = nullptr;
+
+    // Owned by the tour; the main window clears the viewer before the list goes away.
+    const QList<Node> *nodes = nullptr;
+    QString selectedNodeId;
+    int northOffset = 0;
+
+    QPoint dragStartPos;
+    float dragStartLat = 0.0f;
+    float dragStartLon = 0.0f;
+
+    int viewportWidth = 10;
+    int viewportHeight = 10;
 };
 
 #endif

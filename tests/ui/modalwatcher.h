@@ -1,7 +1,9 @@
 #ifndef MODALWATCHER_H
 #define MODALWATCHER_H
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
@@ -27,6 +29,7 @@ public:
 private:
     void poll()
     {
+        bool fileDialogShown = false;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (!w->isVisible())
                 continue;
@@ -34,19 +37,33 @@ private:
                 messages << box->windowTitle() + QLatin1Char('|') + box->text();
                 box->button(QMessageBox::Ok)->click();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
-                const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+                // A freshly opened dialog may not take the answer at once; the answer
+                // stays queued until the dialog has really closed.
+                const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.first();
                 if (answer.isEmpty()) {
+                    if (!fileAnswers.isEmpty())
+                        fileAnswers.removeFirst();
                     dialog->reject();
                 } else {
+                    fileDialogShown = true;
+                    // selectFile leaves the name field alone while it has the focus, and
+                    // a file the dialog's model has not seen yet cannot be selected: type
+                    // the name as a user would.
                     dialog->selectFile(answer);
-                    dialog->accept();
+                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        name->setText(answer);
+                    static_cast<QDialog *>(dialog)->accept();
                 }
             }
         }
+        if (answering && !fileDialogShown && !fileAnswers.isEmpty())
+            fileAnswers.removeFirst();
+        answering = fileDialogShown;
         if (onTick)
             onTick();
     }
 
+    bool answering = false;
     QTimer timer;
 };
 

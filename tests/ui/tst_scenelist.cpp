@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -207,7 +208,9 @@ void SceneListTest::clickingAnotherSceneShowsIt()
     import(makePanorama(dir.path(), "second.jpg"));
     Tour &tour = MainWindowTest::tour(*window);
     tour.scene(0).setNorthOffsetLon(90000);
-    QListWidgetItem *first = sceneList()->findItems("first", Qt::MatchExactly).first();
+    const QList<QListWidgetItem *> found = sceneList()->findItems("first", Qt::MatchExactly);
+    QCOMPARE(found.count(), 1);
+    QListWidgetItem *first = found.first();
 
     QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
     QMetaObject::invokeMethod(window, "on_scenes_listWidget_itemClicked", Q_ARG(QListWidgetItem *, first));
@@ -238,6 +241,7 @@ void SceneListTest::turnAround()
     QFETCH(int, newLat);
     QFETCH(int, bearing);
 
+    import(makePanorama(dir.path(), "turn.jpg"));
     display()->setView(lat, lon);
     QSignalSpy spy(display(), &SceneViewWidget::realBearingChanged);
     window->findChild<QPushButton *>("turnAround_pushButton")->click();

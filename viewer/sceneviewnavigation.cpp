@@ -1,0 +1,121 @@
+// The camera of the scene view: angles, mouse dragging, the bearing signal, and the
+// objects placed in the panorama's angular frame (markers, compass, crosshair).
+
+#include "viewer/sceneviewwidget.h"
+
+#include <QMouseEvent>
+#include <QOpenGLTexture>
+#include <QtGlobal>
+
+namespace {
+
+constexpr int fullTurn = 360000;
+constexpr int maxLat = 60000;
+
+} // namespace
+
+void SceneViewWidget::setView(int lat, int lon)
+{
+    // Wrap in 64 bits: the loops below must not overflow for any int the caller sends.
+    qint64 wrappedLon = lon;
+    while (wrappedLon >= 180000)
+        wrappedLon -= fullTurn;
+    while (wrappedLon < -180000)
+        wrappedLon += fullTurn;
+    lon = int(wrappedLon);
+    lat = qBound(-maxLat, lat, maxLat);
+
+    viewLon = float(lon) / 1000.0f;
+    viewLat = float(lat) / 1000.0f;
+    viewMatrix = modelMatrix(-viewLon, -viewLat, 0.0f, 1.0f, false);
+    updateGL();
+
+    qint64 bearing = qint64(lon) - northOffset;
+    while (bearing >= fullTurn)
+        bearing -= fullTurn;
+    while (bearing < 0)
+        bearing += fullTurn;
+    emit realBearingChanged(lat, int(bearing));
+}
+
+int SceneViewWidget::currentLat() const
+{
+    return int(viewLat * 1000.0f);
+}
+
+int SceneViewWidget::currentLon() const
+{
+    return int(viewLon * 1000.0f);
+}
+
+void SceneViewWidget::setNorthOffset(int north)
+{
+    northOffset = north;
+    updateGL();
+    // Unlike setView, a bearing of exactly a full turn is let through here.
+    qint64 bearing = qint64(viewLon * 1000.0f - float(north));
+    while (bearing > fullTurn)
+        bearing -= fullTurn;
+    while (bearing < 0)
+        bearing += fullTurn;
+    emit realBearingChanged(currentLat(), int(bearing));
+}
+
+void SceneViewWidget::setSelectedNode(const QString &id)
+{
+    selectedNodeId = id;
+    updateGL();
+}
+
+void SceneViewWidget::mousePressEvent(QMouseEvent *event)
+{
+    dragStartPos = event->pos();
+    dragStartLat = viewLat;
+    dragStartLon = viewLon;
+    event->accept();
+}
+
+void SceneViewWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    // Always measured from the press, so a long drag does not pile up rounding.
+    const int dx = dragStartPos.x() - event->x();
+    const int dy = event->y() - dragStartPos.y();
+    if (event->buttons() != Qt::NoButton) {
+        const float lon = (dragStartLon - float(dx) * 500.0f / float(viewportWidth)) * 1000.0f;
+        const float lat = (dragStartLat - float(dy) * 500.0f / float(viewportHeight)) * 1000.0f;
+        setView(int(lat), int(lon));
+    }
+    event->accept();
+}
+
+void SceneViewWidget::drawCompass()
+{
+    // Flat on the floor just above the down face; its top turns to the longitude of north.
+    const QMatrix4x4 model = modelMatrix(float(northOffset) / 1000.0f, 0.0f, 0.0f, 1.0f, false)
+                             * modelMatrix(0.0f, -90.0f, 19.5f, 15.0f, false);
+    drawQuad(compassTexture, model, true);
+}
+
+void SceneViewWidget::drawNodeMarkers()
+{
+    if (!nodes)
+        return;
+    for (const Node &node : *nodes) {
+        const float yaw = float(node.lon()) / 1000.0f;
+        const float pitch = float(node.lat()) / 1000.0f;
+        // A type without a marker picture (outside the offered rows) draws no marker.
+        const int type = node.type();
+        if (type >= 0 && type < markerTextureCount)
+            drawQuad(nodeTextures[type], modelMatrix(yaw, pitch, 19.0f, 3.0f, true), true);
+        // Slightly nearer than the marker, so depth testing puts it on top. An empty
+        // selection must not pick a node whose id is empty.
+        if (!selectedNodeId.isEmpty() && node.id() == selectedNodeId)
+            drawQuad(selectedTexture, modelMatrix(yaw, pitch, 18.99f, 3.0f, true), true);
+    }
+}
+
+void SceneViewWidget::drawCrosshair()
+{
+    // Fixed to the camera rather than the panorama: no view matrix.
+    drawQuad(crosshairTexture, modelMatrix(0.0f, 0.0f, 1.0f, 0.2f, false), false);
+}

@@ -8,6 +8,7 @@
 #include <QString>
 
 class MapTranslation;
+class UpscaledImage;
 
 // One of the six square images of a scene's cube, and a signalling object so the
 // long loops that fill or cut it can report progress and be cancelled.
@@ -20,6 +21,9 @@ public:
 
     void clear();
     ResultCode build(MapTranslation &map, QImage source, int face, int faceSize);
+    // The same for a source whose pixels are computed on demand; the face is
+    // identical to a build from the fully scaled image.
+    ResultCode buildFromUpscaled(MapTranslation &map, const UpscaledImage &source, int face, int faceSize);
     ResultCode exportTiles(int levelSize, int tileSize, const QString &folder, const QString &pattern);
 
 signals:
@@ -31,6 +35,9 @@ public slots:
     void handleAbort();
 
 private:
+    template <typename Pixels>
+    ResultCode fill(MapTranslation &map, const Pixels &pixels, int face, int faceSize);
+
     bool m_abort = false;
 };
 

@@ -27,6 +27,8 @@ public:
     ResultCode saveCubeStrip(int size, const int order[6], const QString &path);
 
     static QString faceFolderFor(const QString &imagePath);
+    // The factor n by which buildFaces enlarges a width x height source.
+    static int upscaleFactor(int width, int height);
     QString imagePath() const { return m_imagePath; }
     QString faceFolder() const { return m_faceFolder; }
 
@@ -41,6 +43,11 @@ public slots:
     void handlePercentUpdate(int percent);
 
 private:
+    static QString faceFileName(const QString &folder, int i, bool preview);
+    static bool hasFaceFiles(const QString &imagePath, bool preview);
+    static bool buildSizesFit(qint64 width, qint64 height, bool preview);
+    int overallPercent(int units) const;
+
     bool m_abort = false;
     QString m_imagePath;
     QString m_faceFolder;

@@ -1,0 +1,236 @@
+// Throughput and memory of the panorama processing: translation maps, face
+// building, the preview and full-size scene builds, and tile export. Prints figures
+// only; it checks nothing and is not run as a test.
+//
+//   bench_processing                         run everything on a synthetic 8192x4096 panorama
+//   bench_processing --full-build IMAGE      (internal) one full-size build, in its own process
+
+#include "processing/face.h"
+#include "processing/maptranslation.h"
+#include "processing/sceneimage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+const int SourceWidth = 8192;
+const int SourceHeight = 4096;
+const int BenchFaceSize = 3072;
+
+void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+double peakMiB(int who = RUSAGE_SELF)
+{
+    struct rusage usage {};
+    getrusage(who, &usage);
+    return usage.ru_maxrss / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e9;
+}
+
+QImage syntheticPanorama(int width, int height)
+{
+    // Smooth gradients with a checker pattern and fine stripes, so the JPEG has the
+    // detail of a photograph rather than flat areas that decode unrealistically fast.
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int checker = ((x / 256) ^ (y / 256)) & 1;
+            const int stripe = ((x * 7 + y * 3) >> 2) & 15;
+            line[x] = qRgb((x * 255 / width + stripe * 4) & 255, (y * 255 / height) ^ (checker * 96),
+                           (checker ? 200 : 40) + stripe);
+        }
+    }
+    return image;
+}
+
+int runFullBuild(const QString &imagePath)
+{
+    qInstallMessageHandler(dropDebugLines);
+    SceneImage scene;
+    QElapsedTimer timer;
+    timer.start();
+    QElapsedTimer phase;
+    phase.start();
+    QString current = QStringLiteral("start");
+    QObject::connect(&scene, &SceneImage::progressUpdate, [&](const QString &message) {
+        std::printf("    %-34s %7.2f s\n", qPrintable(current), seconds(phase));
+        std::fflush(stdout);
+        current = message;
+        phase.restart();
+    });
+    const ResultCode result = scene.loadScene(imagePath, false, false, true, true);
+    std::printf("    %-34s %7.2f s\n", qPrintable(current), seconds(phase));
+    std::printf("  full-size build result %d (%s), %.1f s, peak memory %.0f MiB\n", result,
+                qPrintable(resultMessage(result)), seconds(timer), peakMiB());
+    return result;
+}
+
+struct Timing {
+    double best = 1e300;
+    void add(double s) { best = qMin(best, s); }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--full-build") == 0) {
+        QCoreApplication app(argc, argv);
+        return runFullBuild(QString::fromLocal8Bit(argv[2]));
+    }
+
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    // The maps built here are large; keep them out of the user's cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(work.path() + QStringLiteral("/cache")));
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(dropDebugLines);
+
+    std::printf("bench_processing: synthetic %dx%d panorama, single thread\n", SourceWidth, SourceHeight);
+    const QString imagePath = work.path() + QStringLiteral("/pano.jpg");
+    {
+        const QImage image = syntheticPanorama(SourceWidth, SourceHeight);
+        if (!image.save(imagePath)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(imagePath));
+            return 1;
+        }
+    }
+    std::printf("  source JPEG: %.1f MiB\n", QFileInfo(imagePath).size() / 1048576.0);
+
+    Timing decode;
+    QImage source;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        source = QImage(imagePath);
+        decode.add(seconds(t));
+    }
+    std::printf("  decode source JPEG:        %8.3f s\n", decode.best);
+
+    // Maps at S = 3072 for the source as it is.
+    const int S = BenchFaceSize;
+    const double entries = double(S) * S;
+    MapTranslation map;
+    {
+        QElapsedTimer t;
+        t.start();
+        const ResultCode r = map.build(SourceWidth, SourceHeight, S);
+        const double s = seconds(t);
+        std::printf("  map build S=%d:          %8.3f s  %7.1f M entries/s (both files)  result %d   [target >= 10]\n",
+                    S, s, 2 * entries / s / 1e6, r);
+    }
+    {
+        QElapsedTimer t;
+        t.start();
+        qint64 checksum = 0;
+        for (int face = 0; face < 6; ++face) {
+            map.load(face, SourceWidth, SourceHeight, S);
+            for (;;) {
+                const MapEntry &e = map.next();
+                if (e.isEnd())
+                    break;
+                checksum += e.x + e.y;
+            }
+            map.close();
+        }
+        const double s = seconds(t);
+        std::printf("  map read (next), 6 faces:  %8.3f s  %7.1f M entries/s   (checksum %lld)   [target >= 100]\n",
+                    s, 6 * entries / s / 1e6, static_cast<long long>(checksum));
+    }
+
+    // Two passes: the first also pays for the process's first use of that much
+    // memory, the second shows the steady rate.
+    Face lastFace;
+    for (int pass = 1; pass <= 2; ++pass) {
+        Timing perFace;
+        double total = 0;
+        for (int face = 0; face < 6; ++face) {
+            Face f;
+            QElapsedTimer t;
+            t.start();
+            f.build(map, source, face, S);
+            const double s = seconds(t);
+            total += s;
+            perFace.add(s);
+            if (face == 0)
+                static_cast<QImage &>(lastFace) = f;
+        }
+        std::printf("  face build S=%d, pass %d:   %8.3f s  %7.1f M pixels/s (best face %.1f)   [target >= 50]\n",
+                    S, pass, total, 6 * entries / total / 1e6, entries / perFace.best / 1e6);
+    }
+    source = QImage();
+
+    {
+        const QString tiles = work.path() + QStringLiteral("/tiles");
+        QElapsedTimer t;
+        t.start();
+        double pixels = 0;
+        for (int level = 256, index = 1; level <= S; level *= 2, ++index) {
+            lastFace.exportTiles(level, 256, tiles + QLatin1Char('/') + QString::number(index),
+                                 QStringLiteral("f/%y/%x.jpg"));
+            pixels += double(level) * level;
+        }
+        const double s = seconds(t);
+        std::printf("  tile export 256..2048:     %8.3f s  %7.1f M tile pixels/s\n", s, pixels / s / 1e6);
+        QDir(tiles).removeRecursively();
+    }
+
+    {
+        SceneImage scene;
+        QElapsedTimer t;
+        t.start();
+        ResultCode r = scene.loadScene(imagePath, false, true, true, true);
+        const double cold = seconds(t);
+        const QString folder = SceneImage::faceFolderFor(imagePath);
+        for (int i = 0; i < 6; ++i)
+            QFile::remove(folder + QStringLiteral("/face00") + QString::number(i) + QStringLiteral("_preview.png"));
+        Timing warm;
+        for (int i = 0; i < 3; ++i) {
+            t.restart();
+            r = scene.loadScene(imagePath, false, true, true, true);
+            warm.add(seconds(t));
+            for (int k = 0; k < 6; ++k)
+                QFile::remove(folder + QStringLiteral("/face00") + QString::number(k) + QStringLiteral("_preview.png"));
+        }
+        std::printf("  preview build (maps cached): %6.3f s = %.2f x decode   (first, with maps: %.3f s) result %d   [target <= 4x]\n",
+                    warm.best, warm.best / decode.best, cold, r);
+    }
+    std::printf("  peak memory so far: %.0f MiB\n", peakMiB());
+    std::fflush(stdout);
+
+    // The full-size build runs in a process of its own so its peak memory is its own.
+    std::printf("  full-size build of %dx%d (upscaled x%d, faces S=%d):\n", SourceWidth, SourceHeight,
+                SceneImage::upscaleFactor(SourceWidth, SourceHeight), 3 * SourceHeight);
+    std::fflush(stdout);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--full-build"), imagePath});
+    child.waitForFinished(-1);
+    std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target < 1536]\n",
+                child.exitCode(), peakMiB(RUSAGE_CHILDREN));
+    return 0;
+}

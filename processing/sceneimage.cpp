@@ -1,0 +1,286 @@
+#include "processing/sceneimage.h"
+
+#include "processing/maptranslation.h"
+#include "processing/upscaledimage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+const int PreviewSize = 512;
+
+} // namespace
+
+SceneImage::SceneImage()
+{
+    for (Face *&f : faces)
+        f = new Face;
+    reset();
+}
+
+SceneImage::~SceneImage()
+{
+    for (Face *f : faces)
+        delete f;
+}
+
+void SceneImage::reset()
+{
+    m_imagePath = QString();
+    m_faceFolder = QString();
+    total = 0;
+    base = 0;
+    stepsDone = 0;
+    m_abort = false;
+    for (Face *f : faces)
+        f->clear();
+}
+
+QString SceneImage::faceFolderFor(const QString &imagePath)
+{
+    if (imagePath.isEmpty())
+        return QString();
+    const QFileInfo info(imagePath);
+    if (info.baseName().isEmpty())
+        return QString();
+    // The folder's own canonical path, so an image that is missing still gets
+    // the folder it would have, never one at the file system root.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + info.baseName();
+}
+
+int SceneImage::upscaleFactor(int width, int height)
+{
+    int n = 7;
+    while ((qint64(n) * width > 8192 || qint64(n) * height > 4096) && n > 2)
+        --n;
+    return n;
+}
+
+QString SceneImage::faceFileName(const QString &folder, int i, bool preview)
+{
+    return folder + QStringLiteral("/face00") + QString::number(i)
+        + (preview ? QStringLiteral("_preview.png") : QStringLiteral(".png"));
+}
+
+bool SceneImage::hasFaceFiles(const QString &imagePath, bool preview)
+{
+    const QString folder = faceFolderFor(imagePath);
+    if (folder.isEmpty())
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        if (QFileInfo(faceFileName(folder, i, preview)).size() == 0)
+            return false;
+    }
+    return true;
+}
+
+bool SceneImage::hasFullFaces(const QString &imagePath) const
+{
+    return hasFaceFiles(imagePath, false);
+}
+
+bool SceneImage::hasPreviewFaces(const QString &imagePath) const
+{
+    return hasFaceFiles(imagePath, true);
+}
+
+bool SceneImage::buildSizesFit(qint64 width, qint64 height, bool preview)
+{
+    if (width <= 0 || height <= 0 || width > MapTranslation::MaxSourceSide
+        || height > MapTranslation::MaxSourceSide)
+        return false;
+    const qint64 n = upscaleFactor(int(width), int(height));
+    const qint64 faceSize = preview ? PreviewSize : 3 * height;
+    return n * width <= MapTranslation::MaxSourceSide && n * height <= MapTranslation::MaxSourceSide
+        && faceSize <= MapTranslation::MaxFaceSize;
+}
+
+int SceneImage::overallPercent(int units) const
+{
+    // Called without loadScene (total 0) the current phase is the whole operation.
+    const int whole = total > 0 ? total : 100;
+    return units * 100 / whole;
+}
+
+ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews,
+                                 bool shrinkFullFaces, bool buildOnly)
+{
+    emit progressUpdate(QStringLiteral("Loading Faces ..."));
+    reset();
+    m_imagePath = imagePath;
+    m_faceFolder = faceFolderFor(imagePath);
+
+    const bool full = hasFullFaces(imagePath);
+    const bool buildNeeded = (!full && !buildPreviews)
+        || (!hasPreviewFaces(imagePath) && (loadPreviews || buildPreviews));
+    total = (buildNeeded ? 100 : 0) + (buildOnly ? 0 : 100);
+    base = 0;
+
+    if (buildNeeded) {
+        const ResultCode result = buildFaces(buildPreviews);
+        base = 100;
+        if (result != Success)
+            return result;
+    }
+    if (buildOnly)
+        return Success;
+    if (loadPreviews)
+        return hasPreviewFaces(imagePath) ? loadFaces(true, true) : ResultCode(LoadPreviewFaceFailed);
+    return hasFullFaces(imagePath) ? loadFaces(false, shrinkFullFaces) : ResultCode(LoadFullSizeFaceFailed);
+}
+
+ResultCode SceneImage::buildFaces(bool preview)
+{
+    emit progressUpdate(QStringLiteral("Loading Equirectangular Image"));
+    // Nothing is created before the source has been read and its size checked, so a
+    // bad or oversized file leaves the face folder and the map cache as they were.
+    QImageReader reader(m_imagePath);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !buildSizesFit(declared.width(), declared.height(), preview))
+        return InsufficientMemory;
+    QImage image = reader.read();
+    if (image.isNull())
+        return ReadEquirectangularFailed;
+
+    const int n = upscaleFactor(image.width(), image.height());
+    if (!buildSizesFit(image.width(), image.height(), preview))
+        return InsufficientMemory;
+    const int upWidth = n * image.width();
+    const int upHeight = n * image.height();
+    const int faceSize = preview ? PreviewSize : 3 * image.height();
+    const int savedSize = preview ? PreviewSize : image.height();
+    // Address space for the face is reserved, not touched: cheap, and it fails
+    // here rather than after the maps have been written.
+    if (QImage(faceSize, faceSize, QImage::Format_ARGB32).isNull())
+        return InsufficientMemory;
+
+    emit progressUpdate(QStringLiteral("UpScaling Equirectangular Image"));
+    // The six faces read 6 S^2 pixels of the upscaled image. When that is less than
+    // the image holds (always so for previews) its pixels are computed as the faces
+    // ask for them; otherwise scaling the whole image once is cheaper.
+    UpscaledImage sampled;
+    QImage upscaled;
+    if (6.0 * faceSize * faceSize < double(upWidth) * upHeight)
+        sampled = UpscaledImage(image, upWidth, upHeight);
+    if (sampled.isNull()) {
+        upscaled = image.scaled(upWidth, upHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (upscaled.width() != upWidth || upscaled.height() != upHeight)
+            return InsufficientMemory;
+    }
+    image = QImage();
+
+    if (m_faceFolder.isEmpty())
+        return WriteFailed;
+    if (!QFileInfo(m_faceFolder).isDir() && !QDir().mkdir(m_faceFolder))
+        return WriteFailed;
+
+    MapTranslation map;
+    stepsDone = 0;
+    ResultCode result = Success;
+    if (map.exists(upWidth, upHeight, faceSize)) {
+        steps = 6;
+    } else {
+        emit progressUpdate(QStringLiteral("Building Translation Maps"));
+        steps = 7;
+        connect(&map, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
+        connect(this, SIGNAL(abort()), &map, SLOT(handleAbort()));
+        result = map.build(upWidth, upHeight, faceSize);
+        disconnect(&map, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
+        disconnect(this, SIGNAL(abort()), &map, SLOT(handleAbort()));
+        stepsDone = 1;
+        if (result != Success)
+            return result;
+    }
+
+    for (int i = 0; i < 6 && result == Success; ++i) {
+        Face face;
+        emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
+        connect(&face, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
+        connect(&face, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
+        connect(this, SIGNAL(abort()), &face, SLOT(handleAbort()));
+        // Shares the upscaled pixels; Face::build only reads them.
+        result = sampled.isNull() ? face.build(map, upscaled, i, faceSize)
+                                  : face.buildFromUpscaled(map, sampled, i, faceSize);
+        disconnect(&face, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
+        disconnect(&face, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
+        disconnect(this, SIGNAL(abort()), &face, SLOT(handleAbort()));
+
+        if (result == Success) {
+            emit progressUpdate(QStringLiteral("Saving Face: ") + QString::number(i));
+            const QImage saved = face.scaled(savedSize, savedSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            // A face that is not on disk would only surface as a load failure later.
+            if (!saved.save(faceFileName(m_faceFolder, i, preview)))
+                return WriteFailed;
+        }
+        ++stepsDone;
+    }
+    return result;
+}
+
+ResultCode SceneImage::loadFaces(bool preview, bool shrink)
+{
+    if (m_faceFolder.isEmpty())
+        return InputNotDefined;
+    for (int i = 0; i < 6; ++i) {
+        // Faces loaded so far stay; a cancelled load must not pass for a complete one.
+        if (m_abort)
+            return OperationCancelled;
+        Face &f = *faces[i];
+        emit progressUpdate(QStringLiteral("Loading Face: ") + QString::number(i));
+        if (!f.load(faceFileName(m_faceFolder, i, preview)))
+            return preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
+        emit percentUpdate(overallPercent((200 * (i + 1) - 100) / 12 + base));
+        if (shrink) {
+            emit progressUpdate(QStringLiteral("Scaling Face: ") + QString::number(i));
+            static_cast<QImage &>(f) = f.scaled(PreviewSize, PreviewSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            emit percentUpdate(overallPercent(200 * (i + 1) / 12 + base));
+        }
+    }
+    return Success;
+}
+
+ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString &path)
+{
+    if (!order)
+        return InvalidPointer;
+    if (size <= 0)
+        return InvalidTargetImageSize;
+    for (int k = 0; k < 6; ++k) {
+        if (uint(order[k]) > 5)
+            return InputNotDefined;
+    }
+    QImage strip(size, 6 * size, QImage::Format_ARGB32);
+    if (strip.isNull())
+        return InsufficientMemory;
+    strip.fill(0);
+    QPainter painter(&strip);
+    for (int k = 0; k < 6; ++k) {
+        const QImage &f = *faces[order[k]];
+        painter.drawImage(QPoint(0, k * size), f.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    painter.end();
+    return strip.save(path) ? Success : WriteFailed;
+}
+
+void SceneImage::handleProgressUpdate(QString message)
+{
+    emit progressUpdate(message);
+}
+
+void SceneImage::handleAbort()
+{
+    m_abort = true;
+    emit abort();
+}
+
+void SceneImage::handlePercentUpdate(int percent)
+{
+    const int stepCount = steps > 0 ? steps : 1;
+    emit percentUpdate(overallPercent(((stepsDone * 100) + percent) / stepCount + base));
+}

@@ -1,0 +1,351 @@
+// The scene image pipeline: upscale factor, face folder, when faces are built,
+// progress texts and percentages, and what bad sources and unwritable folders do.
+
+#include "cachefolder.h"
+#include "processing/maptranslation.h"
+#include "processing/sceneimage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeSource(const QString &path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff));
+    return image.save(path);
+}
+
+bool writeFaceFiles(const QString &folder, bool preview, int size)
+{
+    QDir().mkpath(folder);
+    QImage face(size, size, QImage::Format_ARGB32);
+    face.fill(Qt::darkCyan);
+    for (int i = 0; i < 6; ++i) {
+        if (!face.save(folder + QString("/face00%1%2").arg(i).arg(preview ? "_preview.png" : ".png")))
+            return false;
+    }
+    return true;
+}
+
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &args : spy)
+        list << args.at(0).toString();
+    return list;
+}
+
+QList<int> values(const QSignalSpy &spy)
+{
+    QList<int> list;
+    for (const QList<QVariant> &args : spy)
+        list << args.at(0).toInt();
+    return list;
+}
+
+} // namespace
+
+class TestSceneImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void upscaleFactor_data();
+    void upscaleFactor();
+    void faceFolder();
+    void buildNeededRule_data();
+    void buildNeededRule();
+    void progressOfFullBuildAndLoad();
+    void badSourceLeavesEverythingUntouched_data();
+    void badSourceLeavesEverythingUntouched();
+    void largestSourceThatFits();
+    void unwritableFaceFileStopsAtOnce();
+    void faceFolderThatCannotBeCreated();
+    void cancelDuringBuild();
+    void loadFailures();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_cache;
+};
+
+void TestSceneImage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_cache = MapTranslation().cacheFolder();
+}
+
+void TestSceneImage::init()
+{
+    delete m_dir;
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    QVERIFY(clearTestCache(m_cache));
+}
+
+void TestSceneImage::upscaleFactor_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("1000x500") << 1000 << 500 << 7;
+    QTest::newRow("1170x585 just fits x7") << 1170 << 585 << 7;
+    QTest::newRow("1171x585") << 1171 << 585 << 6;
+    QTest::newRow("2048x1024") << 2048 << 1024 << 4;
+    QTest::newRow("2730x1365") << 2730 << 1365 << 3;
+    QTest::newRow("2731x1000") << 2731 << 1000 << 2;
+    QTest::newRow("4000x2000") << 4000 << 2000 << 2;
+    QTest::newRow("6000x3000") << 6000 << 3000 << 2;
+    QTest::newRow("8192x4096") << 8192 << 4096 << 2;
+    QTest::newRow("tall 100x4000") << 100 << 4000 << 2;
+}
+
+void TestSceneImage::upscaleFactor()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, factor);
+    QCOMPARE(SceneImage::upscaleFactor(width, height), factor);
+}
+
+void TestSceneImage::faceFolder()
+{
+    const QString root = QDir(m_dir->path()).canonicalPath();
+    QVERIFY(QDir().mkpath(root + "/photos"));
+    QVERIFY(QFile::link(root + "/photos", root + "/linked"));
+    QVERIFY(writeSource(root + "/photos/beach.v2.jpg", 16, 8));
+    QCOMPARE(SceneImage::faceFolderFor(root + "/photos/beach.v2.jpg"), root + "/photos/beach");
+    QCOMPARE(SceneImage::faceFolderFor(root + "/linked/beach.v2.jpg"), root + "/photos/beach");
+    // A missing image in an existing folder still gets its folder, never one at "/".
+    QCOMPARE(SceneImage::faceFolderFor(root + "/photos/gone.jpg"), root + "/photos/gone");
+    QCOMPARE(SceneImage::faceFolderFor(QString()), QString());
+
+    SceneImage scene;
+    QCOMPARE(scene.loadScene(root + "/photos/beach.v2.jpg", false, false, true, true), Success);
+    QCOMPARE(scene.imagePath(), root + "/photos/beach.v2.jpg");
+    QCOMPARE(scene.faceFolder(), root + "/photos/beach");
+    QVERIFY(scene.hasFullFaces(root + "/linked/beach.v2.jpg"));
+}
+
+void TestSceneImage::buildNeededRule_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("loadPreviews");
+    QTest::addColumn<bool>("buildPreviews");
+    QTest::addColumn<bool>("buildOnly");
+    QTest::addColumn<bool>("shrink");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("built"); // "", "preview" or "full"
+    QTest::addColumn<int>("loadedSize"); // 0: nothing loaded
+
+    QTest::newRow("scene change, nothing yet") << "none" << true << true << false << true << 0 << "preview" << 512;
+    QTest::newRow("scene change, previews exist") << "previews" << true << true << false << true << 0 << "" << 512;
+    QTest::newRow("scene change, one preview empty") << "zero preview" << true << true << false << true << 0 << "preview" << 512;
+    QTest::newRow("batch, nothing yet") << "none" << false << false << true << true << 0 << "full" << 0;
+    QTest::newRow("batch, previews only") << "previews" << false << false << true << true << 0 << "full" << 0;
+    QTest::newRow("batch, full faces exist") << "full" << false << false << true << true << 0 << "" << 0;
+    QTest::newRow("export, nothing yet") << "none" << false << false << false << false << 0 << "full" << 32;
+    QTest::newRow("hi-res previews missing") << "full" << true << false << false << true << int(LoadPreviewFaceFailed) << "full" << 0;
+}
+
+void TestSceneImage::buildNeededRule()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, loadPreviews);
+    QFETCH(bool, buildPreviews);
+    QFETCH(bool, buildOnly);
+    QFETCH(bool, shrink);
+    QFETCH(int, result);
+    QFETCH(QString, built);
+    QFETCH(int, loadedSize);
+
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    const QString folder = SceneImage::faceFolderFor(image);
+    if (existing == "previews" || existing == "zero preview")
+        QVERIFY(writeFaceFiles(folder, true, 512));
+    if (existing == "full")
+        QVERIFY(writeFaceFiles(folder, false, 32));
+    if (existing == "zero preview")
+        QVERIFY(QFile(folder + "/face003_preview.png").resize(0));
+
+    SceneImage scene;
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    QCOMPARE(scene.loadScene(image, loadPreviews, buildPreviews, shrink, buildOnly), result);
+
+    const QStringList said = texts(progress);
+    QCOMPARE(said.first(), QString("Loading Faces ..."));
+    QCOMPARE(said.filter("Saving Face: ").size(), built.isEmpty() ? 0 : 6);
+    if (built.isEmpty() && buildOnly)
+        QCOMPARE(said, QStringList("Loading Faces ..."));
+    if (built == "preview") {
+        QVERIFY(scene.hasPreviewFaces(image));
+        QVERIFY(!QFile::exists(folder + "/face000.png"));
+        QCOMPARE(QImage(folder + "/face003_preview.png").size(), QSize(512, 512));
+    }
+    if (built == "full") {
+        QVERIFY(scene.hasFullFaces(image));
+        QCOMPARE(QImage(folder + "/face005.png").size(), QSize(32, 32));
+        if (existing == "none")
+            QVERIFY(!QFile::exists(folder + "/face000_preview.png"));
+    }
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(scene.face(i).width(), loadedSize ? loadedSize : 1);
+}
+
+void TestSceneImage::progressOfFullBuildAndLoad()
+{
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    SceneImage scene;
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    QSignalSpy percent(&scene, &SceneImage::percentUpdate);
+    QCOMPARE(scene.loadScene(image, false, false, false, false), Success);
+
+    QStringList expected{"Loading Faces ...", "Loading Equirectangular Image", "UpScaling Equirectangular Image",
+                         "Building Translation Maps"};
+    for (int i = 0; i < 6; ++i) // once from the pipeline, once passed on from the face
+        expected << QString("Building Face: %1").arg(i) << QString("Building Face: %1").arg(i)
+                 << QString("Saving Face: %1").arg(i);
+    for (int i = 0; i < 6; ++i)
+        expected << QString("Loading Face: %1").arg(i);
+    QCOMPARE(texts(progress), expected);
+
+    const QList<int> p = values(percent);
+    QVERIFY(p.size() > 6);
+    for (int i = 1; i < p.size(); ++i)
+        QVERIFY2(p[i] >= p[i - 1] && p[i] <= 100, qPrintable(QString::number(p[i])));
+    QCOMPARE(p.first(), 0);
+    // Building took the first half; loading face i reports ((200(i+1) - 100)/12 + 100)/2.
+    QCOMPARE(p[p.size() - 7], 50);
+    QCOMPARE(p.mid(p.size() - 6), (QList<int>{54, 62, 70, 79, 87, 95}));
+    QCOMPARE(scene.face(0).size(), QSize(32, 32));
+}
+
+void TestSceneImage::badSourceLeavesEverythingUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("result");
+    QTest::newRow("empty file") << "empty" << int(ReadEquirectangularFailed);
+    QTest::newRow("not an image") << "text" << int(ReadEquirectangularFailed);
+    QTest::newRow("missing file") << "missing" << int(ReadEquirectangularFailed);
+    // Upscaled by 2 these exceed what the map format can address (32768).
+    QTest::newRow("too wide") << "wide" << int(InsufficientMemory);
+    QTest::newRow("too tall") << "tall" << int(InsufficientMemory);
+}
+
+void TestSceneImage::badSourceLeavesEverythingUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, result);
+    const QString image = m_dir->path() + "/scene" + (kind == "wide" || kind == "tall" ? ".png" : ".jpg");
+    if (kind == "empty")
+        QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    if (kind == "text") {
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is not a picture\n");
+    }
+    if (kind == "wide")
+        QVERIFY(writeSource(image, 16385, 8));
+    if (kind == "tall")
+        QVERIFY(writeSource(image, 8, 16385));
+    const QStringList cacheBefore = cacheListing(m_cache);
+    const QStringList folderBefore = cacheListing(m_dir->path());
+
+    for (bool previews : {false, true}) {
+        SceneImage scene;
+        QCOMPARE(scene.loadScene(image, previews, previews, true, false), result);
+        QCOMPARE(cacheListing(m_cache), cacheBefore);
+        QCOMPARE(cacheListing(m_dir->path()), folderBefore);
+        QVERIFY(!QFileInfo::exists(m_dir->path() + "/scene"));
+    }
+}
+
+void TestSceneImage::largestSourceThatFits()
+{
+    // 16384 x 2 = 32768: the last column is 32767, still a signed 16-bit value.
+    const QString image = m_dir->path() + "/wide.png";
+    QVERIFY(writeSource(image, 16384, 4));
+    SceneImage scene;
+    QCOMPARE(scene.loadScene(image, false, false, false, false), Success);
+    QCOMPARE(scene.face(2).size(), QSize(4, 4));
+}
+
+void TestSceneImage::unwritableFaceFileStopsAtOnce()
+{
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    const QString folder = SceneImage::faceFolderFor(image);
+    QVERIFY(QDir().mkpath(folder + "/face002.png")); // a folder where the file should go
+
+    SceneImage scene;
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    QCOMPARE(scene.loadScene(image, false, false, true, true), WriteFailed);
+    const QStringList said = texts(progress);
+    QVERIFY(said.contains("Saving Face: 2"));
+    QVERIFY(!said.contains("Building Face: 3"));
+    QVERIFY(QFileInfo(folder + "/face001.png").size() > 0);
+    QVERIFY(!QFile::exists(folder + "/face003.png"));
+}
+
+void TestSceneImage::faceFolderThatCannotBeCreated()
+{
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    QFile blocker(SceneImage::faceFolderFor(image));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QStringList cacheBefore = cacheListing(m_cache);
+    SceneImage scene;
+    QCOMPARE(scene.loadScene(image, true, true, true, false), WriteFailed);
+    QCOMPARE(cacheListing(m_cache), cacheBefore);
+}
+
+void TestSceneImage::cancelDuringBuild()
+{
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    SceneImage scene;
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    QSignalSpy aborted(&scene, &SceneImage::abort);
+    connect(&scene, &SceneImage::percentUpdate, &scene, [&scene](int) { scene.handleAbort(); });
+    QCOMPARE(scene.loadScene(image, false, false, true, false), OperationCancelled);
+    QVERIFY(aborted.count() > 0);
+    QVERIFY(texts(progress).filter("Loading Face: ").isEmpty());
+    QVERIFY(!scene.hasFullFaces(image));
+}
+
+void TestSceneImage::loadFailures()
+{
+    SceneImage scene;
+    QCOMPARE(scene.loadFaces(false, false), InputNotDefined);
+
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    QVERIFY(writeFaceFiles(SceneImage::faceFolderFor(image), true, 512));
+    QCOMPARE(scene.loadScene(image, true, true, true, false), Success);
+    QCOMPARE(scene.loadFaces(false, false), LoadFullSizeFaceFailed);
+    QVERIFY(QFile::remove(scene.faceFolder() + "/face004_preview.png"));
+    QCOMPARE(scene.loadFaces(true, true), LoadPreviewFaceFailed);
+    // Faces before the failure stay loaded.
+    QCOMPARE(scene.face(3).size(), QSize(512, 512));
+
+    scene.reset();
+    QCOMPARE(scene.face(3).size(), QSize(1, 1));
+    QCOMPARE(scene.faceFolder(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestSceneImage)
+#include "tst_sceneimage.moc"

@@ -7,13 +7,19 @@ packages=(
   build-essential cmake pkg-config
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
   xvfb xauth fonts-dejavu-core
-  chromium php-cli nodejs npm
+  chromium php-cli
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+# Node.js and npm may come from outside Debian (Debian's packages conflict with
+# such an install), so only the commands are asked for.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""

@@ -1,19 +1,13 @@
 #include "app/getopt.h"
 #include "app/usage.h"
 #include "stdoutcapture.h"
+#include "usagetext.h"
 
 #include <QtTest>
 
 #include <vector>
 
 namespace {
-
-const QByteArray usageText =
-    "vantora [-h] [-n|N] [-f|F]\n"
-    " -N       Use Native File Dialog (default)\n"
-    " -n       Use System File Dialog\n"
-    " -f       Use in-built Fonts\n"
-    " -F       Use System Fonts (default)\n";
 
 struct Scan {
     QString results; // option characters returned, '?' included; -1 ends

@@ -1,14 +1,7 @@
+#include "usagetext.h"
+
 #include <QProcess>
 #include <QtTest>
-
-namespace {
-const QByteArray usageText =
-    "vantora [-h] [-n|N] [-f|F]\n"
-    " -N       Use Native File Dialog (default)\n"
-    " -n       Use System File Dialog\n"
-    " -f       Use in-built Fonts\n"
-    " -F       Use System Fonts (default)\n";
-}
 
 class StartupTest : public QObject
 {

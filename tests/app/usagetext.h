@@ -1,0 +1,14 @@
+#ifndef USAGETEXT_H
+#define USAGETEXT_H
+
+#include <QByteArray>
+
+// What the program must print for -h, byte for byte.
+inline const QByteArray usageText =
+    "vantora [-h] [-n|N] [-f|F]\n"
+    " -N       Use Native File Dialog (default)\n"
+    " -n       Use System File Dialog\n"
+    " -f       Use in-built Fonts\n"
+    " -F       Use System Fonts (default)\n";
+
+#endif

@@ -2,6 +2,7 @@
 
 #include "model/nodetype.h"
 #include "ui/mainwindowform.h"
+#include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QComboBox>
@@ -75,7 +76,7 @@ void MainWindow::showEmptyTour()
     ui->display->clearScene();
     tour.reset();
     ui->addscene_pushButton->setFocus();
-    settings->setValue(QStringLiteral("lastfilename"), QString());
+    settings->setValue(SettingsKeys::lastFileName, QString());
     ui->display->setView(0, 0);
     ui->display->setNorthOffset(0);
     refreshScenes(QString());

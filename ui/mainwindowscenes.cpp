@@ -2,6 +2,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/mainwindowform.h"
+#include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
@@ -148,13 +149,13 @@ void MainWindow::changeScene(const QString &id)
 void MainWindow::addScene()
 {
     qDebug() << "Add_Scene()";
-    const QString lastImageDir = settings->value(QStringLiteral("lastimagedir"), QString()).toString();
+    const QString lastImageDir = settings->value(SettingsKeys::lastImageDir, QString()).toString();
     const QString fileName = QFileDialog::getOpenFileName(
         this, tr("Import Rectilinear Image"), lastImageDir,
         tr("Jpeg Image (*.jpg); Tif Image (*.tiff); PNG Image (*.png); All Files (*.*)"), nullptr,
         fileDialogOptions);
     if (!fileName.isEmpty()) {
-        settings->setValue(QStringLiteral("lastimagedir"), QFileInfo(fileName).absoluteFilePath());
+        settings->setValue(SettingsKeys::lastImageDir, QFileInfo(fileName).absoluteFilePath());
         Scene scene;
         scene.setImageFolder(fileName);
         scene.setSceneName(QFileInfo(fileName).baseName());

@@ -1,6 +1,7 @@
 #ifndef PROBEVIEW_H
 #define PROBEVIEW_H
 
+#include "testpanorama.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QColor>
@@ -18,6 +19,12 @@ public:
     bool showAt(const QSize &size);
     // Draws a frame into the back buffer and reads it back (RGB32).
     QImage frame();
+    // Shows the panorama's six faces with the given nodes.
+    void setPanorama(const QList<Node> &nodes, const TestPanorama &panorama)
+    {
+        const Face *f = panorama.faces;
+        setScene(nodes, f[0], f[1], f[2], f[3], f[4], f[5]);
+    }
 };
 
 // The clear colour (0.8, 0.8, 0.8) as it lands in an 8-bit frame buffer.

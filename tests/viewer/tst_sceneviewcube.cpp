@@ -142,8 +142,7 @@ void TestSceneViewCube::faceInViewDirection()
     QList<Node> nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     view.setView(lat, lon);
     const QImage frame = view.frame();
     // Around the centre, just clear of the crosshair.
@@ -209,8 +208,7 @@ void TestSceneViewCube::facesMeetTheRightWayRound()
     QList<Node> nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     view.setView(lat, lon);
     checkProbes(view.frame(), probes);
 }
@@ -240,8 +238,7 @@ void TestSceneViewCube::noGapAlongEdges()
     QList<Node> nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     view.setView(lat, lon);
     const QImage frame = view.frame();
     QCOMPARE(countColour(frame, clearGrey, 4, crosshairArea(frame.size())), 0);
@@ -252,8 +249,7 @@ void TestSceneViewCube::sceneHandedInBeforeShown()
     TestPanorama panorama;
     QList<Node> nodes;
     ProbeView view;
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     QVERIFY(view.showAt(QSize(400, 400)));
     view.setView(0, -90000);
     const QImage frame = view.frame();
@@ -267,8 +263,7 @@ void TestSceneViewCube::emptyFaceDoesNotStopDrawing()
     QList<Node> nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     view.setView(0, 180000);
     view.frame();
     // The faces that have pixels still show.
@@ -284,14 +279,12 @@ void TestSceneViewCube::secondSceneKeepsCameraAndResetsState()
     QList<Node> nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
-    view.setScene(nodes, first.faces[0], first.faces[1], first.faces[2], first.faces[3],
-                  first.faces[4], first.faces[5]);
+    view.setPanorama(nodes, first);
     view.setView(20000, 90000);
     view.setNorthOffset(45000);
 
     QSignalSpy spy(&view, &SceneViewWidget::realBearingChanged);
-    view.setScene(nodes, second.faces[0], second.faces[1], second.faces[2], second.faces[3],
-                  second.faces[4], second.faces[5]);
+    view.setPanorama(nodes, second);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(view.currentLat(), 0);
     QCOMPARE(view.currentLon(), 0);
@@ -317,8 +310,7 @@ void TestSceneViewCube::clearSceneRemovesFaces()
     QList<Node> nodes{node};
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     view.setView(0, 0);
     view.setNorthOffset(90000);
     QVERIFY(view.clearScene());
@@ -367,8 +359,7 @@ void TestSceneViewCube::wideWidgetKeepsVerticalField()
     QList<Node> nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(800, 400)));
-    view.setScene(nodes, panorama.faces[0], panorama.faces[1], panorama.faces[2],
-                  panorama.faces[3], panorama.faces[4], panorama.faces[5]);
+    view.setPanorama(nodes, panorama);
     view.setView(lat, lon);
     checkProbes(view.frame(), probes);
 }

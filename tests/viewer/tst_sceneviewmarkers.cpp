@@ -54,8 +54,7 @@ private slots:
 
 void TestSceneViewMarkers::showScene(ProbeView &view, const QList<Node> &nodes)
 {
-    view.setScene(nodes, panorama->faces[0], panorama->faces[1], panorama->faces[2],
-                  panorama->faces[3], panorama->faces[4], panorama->faces[5]);
+    view.setPanorama(nodes, *panorama);
 }
 
 void TestSceneViewMarkers::initTestCase()

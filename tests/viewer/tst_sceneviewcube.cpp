@@ -32,6 +32,9 @@ class TestSceneViewCube : public QObject
 
 private:
     void checkProbes(const QImage &frame, const QVector<ColourProbe> &probes);
+    // Shows the test panorama in a widget of this size, looks at (lat, lon) and
+    // checks the frame against the probes of the current data row.
+    void checkViewFromData(const QSize &size);
 
 private slots:
     void initTestCase();
@@ -65,6 +68,21 @@ void TestSceneViewCube::checkProbes(const QImage &frame, const QVector<ColourPro
                                                                     .arg(probe.colour.green())
                                                                     .arg(probe.colour.blue())));
     }
+}
+
+void TestSceneViewCube::checkViewFromData(const QSize &size)
+{
+    QFETCH(int, lat);
+    QFETCH(int, lon);
+    QFETCH(QVector<ColourProbe>, probes);
+
+    TestPanorama panorama;
+    QList<Node> nodes;
+    ProbeView view;
+    QVERIFY(view.showAt(size));
+    view.setPanorama(nodes, panorama);
+    view.setView(lat, lon);
+    checkProbes(view.frame(), probes);
 }
 
 void TestSceneViewCube::initTestCase()
@@ -200,17 +218,7 @@ void TestSceneViewCube::facesMeetTheRightWayRound_data()
 
 void TestSceneViewCube::facesMeetTheRightWayRound()
 {
-    QFETCH(int, lat);
-    QFETCH(int, lon);
-    QFETCH(QVector<ColourProbe>, probes);
-
-    TestPanorama panorama;
-    QList<Node> nodes;
-    ProbeView view;
-    QVERIFY(view.showAt(QSize(400, 400)));
-    view.setPanorama(nodes, panorama);
-    view.setView(lat, lon);
-    checkProbes(view.frame(), probes);
+    checkViewFromData(QSize(400, 400));
 }
 
 void TestSceneViewCube::noGapAlongEdges_data()
@@ -351,17 +359,7 @@ void TestSceneViewCube::wideWidgetKeepsVerticalField_data()
 
 void TestSceneViewCube::wideWidgetKeepsVerticalField()
 {
-    QFETCH(int, lat);
-    QFETCH(int, lon);
-    QFETCH(QVector<ColourProbe>, probes);
-
-    TestPanorama panorama;
-    QList<Node> nodes;
-    ProbeView view;
-    QVERIFY(view.showAt(QSize(800, 400)));
-    view.setPanorama(nodes, panorama);
-    view.setView(lat, lon);
-    checkProbes(view.frame(), probes);
+    checkViewFromData(QSize(800, 400));
 }
 
 QTEST_MAIN(TestSceneViewCube)

@@ -1,7 +1,7 @@
 #ifndef FACE_H
 #define FACE_H
 
-#include "app/resultcode.h"
+#include "processing/resultcode.h"
 
 #include <QImage>
 #include <QObject>

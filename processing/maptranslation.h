@@ -1,7 +1,7 @@
 #ifndef MAPTRANSLATION_H
 #define MAPTRANSLATION_H
 
-#include "app/resultcode.h"
+#include "processing/resultcode.h"
 #include "processing/mapentry.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #ifndef SCENEIMAGE_H
 #define SCENEIMAGE_H
 
-#include "app/resultcode.h"
+#include "processing/resultcode.h"
 #include "processing/face.h"
 
 #include <QObject>

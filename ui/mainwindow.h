@@ -1,7 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "app/resultcode.h"
+#include "processing/resultcode.h"
 #include "model/tour.h"
 #include "processing/sceneimage.h"
 #include "ui/progressdialog.h"
@@ -66,6 +66,9 @@ private:
     QString currentSceneId;
     QString currentNodeId;
     int buildProgressOffset = 0;
+    // Set by WorkScope while long work runs; commands that start work or change the
+    // tour return at once while it is set.
+    bool workRunning = false;
 
     friend class MainWindowTest;
 };

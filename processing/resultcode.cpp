@@ -1,4 +1,4 @@
-#include "app/resultcode.h"
+#include "processing/resultcode.h"
 
 namespace {
 // Not translated: these texts are quoted in bug reports and must stay recognisable.

@@ -1,4 +1,4 @@
-#include "app/resultcode.h"
+#include "processing/resultcode.h"
 
 #include <QtTest>
 

@@ -29,11 +29,15 @@ QByteArray FaceStamp::describe(const QString &imagePath)
 
 bool FaceStamp::matches(const QString &faceFolder, bool preview, const QString &imagePath)
 {
+    const QByteArray expected = describe(imagePath);
+    // With the source gone (moved away to save space, say) the faces are all there
+    // is; they cannot be rebuilt, so they are used as they are.
+    if (expected.isEmpty())
+        return true;
     QFile file(fileName(faceFolder, preview));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStampBytes)
         return false;
-    const QByteArray expected = describe(imagePath);
-    return !expected.isEmpty() && file.readAll() == expected;
+    return file.readAll() == expected;
 }
 
 bool FaceStamp::write(const QString &faceFolder, bool preview, const QByteArray &stamp)

@@ -134,6 +134,8 @@ void TestFaceFiles::facesFollowTheirSource_data()
     QTest::newRow("same base name, longer suffix") << "scene.v2.jpg" << "" << true;
     QTest::newRow("photo replaced") << "scene.jpg" << "replace" << true;
     QTest::newRow("photo edited in place, same size") << "scene.jpg" << "edit" << true;
+    // Faces are all that is left; they cannot be rebuilt and are used as they are.
+    QTest::newRow("photo removed") << "scene.jpg" << "remove" << false;
 }
 
 void TestFaceFiles::facesFollowTheirSource()
@@ -150,6 +152,8 @@ void TestFaceFiles::facesFollowTheirSource()
     const QString other = m_dir->path() + "/" + second;
     if (other != first)
         QVERIFY(writePanorama(other, 64, 32, 2));
+    if (change == "remove")
+        QVERIFY(QFile::remove(first));
     if (change == "replace") {
         QVERIFY(QFile::remove(first));
         QVERIFY(writePanorama(first, 128, 64, 3));
@@ -172,7 +176,7 @@ void TestFaceFiles::facesFollowTheirSource()
     QCOMPARE(scene.loadScene(other, true, true, true, false), Success);
     QCOMPARE(spokenTexts(progress).filter("Saving Face: ").size(), rebuilt ? 6 : 0);
     const QVector<QImage> shown = loadedFaces(scene);
-    QCOMPARE(shown, referenceFaces(other, true));
+    QCOMPARE(shown, change == "remove" ? firstFaces : referenceFaces(other, true));
     if (rebuilt)
         QVERIFY(shown != firstFaces);
     QCOMPARE(scene.faceFolder(), SceneImage::faceFolderFor(first));

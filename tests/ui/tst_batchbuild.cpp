@@ -2,6 +2,7 @@
 // full-size faces, and Cancel stops the build without losing what was built.
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "shownwindow.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -71,10 +72,7 @@ void BatchBuildTest::initTestCase()
 
 void BatchBuildTest::init()
 {
-    window = new MainWindow;
-    window->setOption(false);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
     watcher = new ModalWatcher;
 }
 

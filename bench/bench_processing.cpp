@@ -4,6 +4,7 @@
 //
 //   bench_processing                         run everything on a synthetic 8192x4096 panorama
 //   bench_processing --full-build IMAGE      (internal) one full-size build, in its own process
+//   bench_processing --make-panorama PATH WIDTH HEIGHT   writes the synthetic panorama
 
 #include "processing/face.h"
 #include "processing/maptranslation.h"
@@ -95,6 +96,11 @@ struct Timing {
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && qstrcmp(argv[1], "--make-panorama") == 0) {
+        QCoreApplication app(argc, argv);
+        const QImage image = syntheticPanorama(QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+        return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     if (argc == 3 && qstrcmp(argv[1], "--full-build") == 0) {
         QCoreApplication app(argc, argv);
         return runFullBuild(QString::fromLocal8Bit(argv[2]));

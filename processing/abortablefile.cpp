@@ -13,3 +13,12 @@ qint64 AbortableFile::readData(char *data, qint64 maxSize)
     }
     return QFile::readData(data, maxSize);
 }
+
+qint64 AbortableFile::writeData(const char *data, qint64 size)
+{
+    if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+        setErrorString(QStringLiteral("Writing stopped"));
+        return -1;
+    }
+    return QFile::writeData(data, size);
+}

@@ -4,22 +4,31 @@
 
 #include <chrono>
 
-BackgroundJob::BackgroundJob(std::function<void(const StopFlag &)> work)
+BackgroundJob::BackgroundJob(std::function<void(const StopFlag &)> work, int threads)
 {
-    m_thread = std::thread([this, work = std::move(work)]() {
-        work(m_stop);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = true;
-        m_finished.notify_all();
-    });
+    m_running = qMax(1, threads);
+    for (int i = m_running; i > 0; --i) {
+        m_threads.emplace_back([this, work]() {
+            work(m_stop);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_running;
+            m_finished.notify_all();
+        });
+    }
 }
 
 BackgroundJob::~BackgroundJob()
 {
-    if (m_thread.joinable()) {
-        requestStop();
-        m_thread.join();
+    requestStop();
+    for (std::thread &thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
     }
+}
+
+int BackgroundJob::idealThreads()
+{
+    return int(qBound(1u, std::thread::hardware_concurrency(), 64u));
 }
 
 bool BackgroundJob::waitProcessingEvents(const std::function<bool()> &stopWanted)
@@ -32,9 +41,11 @@ bool BackgroundJob::waitProcessingEvents(const std::function<bool()> &stopWanted
             requestStop();
         std::unique_lock<std::mutex> lock(m_mutex);
         // Short rounds: input and repaints are served about fifty times a second.
-        if (m_finished.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; }))
+        if (m_finished.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_running == 0; }))
             break;
     }
-    m_thread.join();
-    return m_stop->load();
+    const bool stopped = m_stop->load();
+    for (std::thread &thread : m_threads)
+        thread.join();
+    return stopped;
 }

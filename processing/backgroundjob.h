@@ -7,9 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
-// Runs one piece of work on a thread of its own while the calling thread keeps
-// processing its events, so the window stays painted and a Cancel button is heard.
+// Runs a piece of work on threads of its own (the same function on each, which
+// shares out the work itself) while the calling thread keeps processing its events, so the window stays painted and a Cancel button is heard.
 // The work is told to stop through a shared flag that it polls; the caller never
 // returns before the work has ended, so everything the work uses may live on the
 // caller's stack.
@@ -18,12 +19,15 @@ class BackgroundJob
 public:
     using StopFlag = std::shared_ptr<std::atomic<bool>>;
 
-    explicit BackgroundJob(std::function<void(const StopFlag &)> work);
+    explicit BackgroundJob(std::function<void(const StopFlag &)> work, int threads = 1);
+    // Threads worth starting for work that splits well: one per processor.
+    static int idealThreads();
     ~BackgroundJob();
     BackgroundJob(const BackgroundJob &) = delete;
     BackgroundJob &operator=(const BackgroundJob &) = delete;
 
-    // Processes events until the work ends. After each round `stopWanted` is asked;
+    // Processes events until the work ends. After each round `stopWanted` is asked
+    // (on the calling thread, so it may also report progress);
     // once it answers true the stop flag is set (the work still runs to its end).
     // Returns true when the stop flag was set.
     bool waitProcessingEvents(const std::function<bool()> &stopWanted);
@@ -33,8 +37,8 @@ private:
     StopFlag m_stop = std::make_shared<std::atomic<bool>>(false);
     std::mutex m_mutex;
     std::condition_variable m_finished;
-    bool m_done = false;
-    std::thread m_thread;
+    int m_running = 0;
+    std::vector<std::thread> m_threads;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "processing/face.h"
 
 #include "processing/hugepages.h"
+#include "processing/pixelsources.h"
 #include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
 
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace {
-
-inline void prefetchLine(const void *address, bool forWriting = false)
-{
-#if defined(__GNUC__)
-    if (forWriting)
-        __builtin_prefetch(address, 1);
-    else
-        __builtin_prefetch(address, 0);
-#else
-    Q_UNUSED(address) Q_UNUSED(forWriting)
-#endif
-}
 
 // The four 2 by 2 corner blocks (only one pixel wide along the top right) get a
 // trace line each, so a misplaced map shows up in the log without dumping a face.
@@ -33,50 +22,6 @@ inline bool isTracedPixel(int row, int column, int faceSize)
     return (row <= 1 && column <= 1) || (row >= last && column <= 1)
         || (row == 0 && column >= last) || (row >= last && column >= last);
 }
-
-// Pixel access for the fill loop. at() is only called for coordinates inside the
-// source; outside() answers exactly what QImage::pixel() answers there.
-
-// Formats whose stored word is what QImage::pixel() returns (RGB32 with the alpha
-// byte forced to opaque), read straight from the scan lines.
-struct ScanLinePixels {
-    const QImage &image;
-    QRgb alphaBits;
-    const uchar *bits = image.constBits();
-    qsizetype stride = image.bytesPerLine();
-
-    int width() const { return image.width(); }
-    int height() const { return image.height(); }
-    QRgb at(int x, int y) const { return reinterpret_cast<const QRgb *>(bits + y * stride)[x] | alphaBits; }
-    QRgb outside(int x, int y) const { return image.pixel(x, y); }
-    void prefetch(int x, int y) const { prefetchLine(bits + y * stride + x * 4); }
-};
-
-// Any other format goes through QImage::pixel().
-struct GenericPixels {
-    const QImage &image;
-
-    int width() const { return image.width(); }
-    int height() const { return image.height(); }
-    QRgb at(int x, int y) const { return image.pixel(x, y); }
-    QRgb outside(int x, int y) const { return image.pixel(x, y); }
-    void prefetch(int, int) const {}
-};
-
-struct SampledPixels {
-    const UpscaledImage &image;
-
-    int width() const { return image.width(); }
-    int height() const { return image.height(); }
-    QRgb at(int x, int y) const { return image.pixel(x, y); }
-    void prefetch(int x, int y) const { image.prefetch(x, y); }
-    QRgb outside(int x, int y) const
-    {
-        // What QImage::pixel() says about a coordinate off the scaled image.
-        qWarning("QImage::pixel: coordinate (%d,%d) out of range", x, y);
-        return 12345;
-    }
-};
 
 const quint32 UnsetSlot = 0xffffffffu;
 

@@ -1,5 +1,7 @@
 #include "processing/facefile.h"
 
+#include "processing/abortablefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -48,9 +50,10 @@ void syncFolder(const QString &folder)
 #endif
 }
 
-bool samePixels(const QImage &written, const QString &path)
+bool samePixels(const QImage &written, const QString &path, const std::shared_ptr<const std::atomic<bool>> &stop)
 {
-    QImageReader reader(path, "png");
+    AbortableFile file(path, stop);
+    QImageReader reader(&file, "png");
     QImage decoded = reader.read();
     if (decoded.isNull() || decoded.size() != written.size())
         return false;
@@ -71,30 +74,39 @@ QString FaceFile::temporaryPrefix()
     return QStringLiteral(".writing-");
 }
 
-bool FaceFile::save(const QImage &image, const QString &path)
+bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop)
 {
     if (image.isNull() || path.isEmpty())
         return false;
     const QFileInfo target(path);
-    QTemporaryFile staged(target.absolutePath() + QLatin1Char('/') + temporaryPrefix() + target.fileName()
-                          + QStringLiteral(".XXXXXX"));
-    staged.setAutoRemove(true);
-    if (!staged.open())
+    // Reserves a unique name, removed again unless the face is renamed into place.
+    QTemporaryFile reserved(target.absolutePath() + QLatin1Char('/') + temporaryPrefix() + target.fileName()
+                            + QStringLiteral(".XXXXXX"));
+    reserved.setAutoRemove(true);
+    if (!reserved.open())
+        return false;
+    reserved.close();
+    const QString staged = reserved.fileName();
+
+    AbortableFile out(staged, stop);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     // A short write on a full disk can pass unnoticed by the encoder (the device
     // buffers), so every later step is checked as well.
-    QImageWriter writer(&staged, "png");
-    if (!writer.write(image) || !staged.flush() || staged.error() != QFileDevice::NoError)
+    QImageWriter writer(&out, "png");
+    if (!writer.write(image) || !out.flush() || out.error() != QFileDevice::NoError)
         return false;
-    const qint64 written = staged.pos();
-    if (written <= 0 || staged.size() != written || !syncToDisk(staged))
+    const qint64 written = out.pos();
+    if (written <= 0 || out.size() != written || !syncToDisk(out))
         return false;
-    staged.close();
-    if (staged.error() != QFileDevice::NoError || !samePixels(image, staged.fileName()))
+    out.close();
+    if (out.error() != QFileDevice::NoError || !samePixels(image, staged, stop))
         return false;
-    if (std::rename(QFile::encodeName(staged.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (stop && stop->load())
         return false;
-    staged.setAutoRemove(false);
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    reserved.setAutoRemove(false);
     syncFolder(target.absolutePath());
     return true;
 }

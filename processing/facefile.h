@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 // Face image files on disk. A face is never written in place: it goes to a hidden
 // temporary file in the same folder, is flushed, synced, read back and compared,
 // and only then renamed over the face file, so a full disk or a crash leaves
@@ -12,8 +15,9 @@ class FaceFile
 {
 public:
     // Writes `image` as PNG to `path`. False, with nothing left behind, when any
-    // step fails.
-    static bool save(const QImage &image, const QString &path);
+    // step fails or `stop` is set meanwhile (encoding then ends at once).
+    static bool save(const QImage &image, const QString &path,
+                     std::shared_ptr<const std::atomic<bool>> stop = nullptr);
     // A cheap check made before a face is trusted: a PNG signature, a square image
     // (of `side` pixels unless side is 0) and the closing chunk at the very end, which
     // a file cut short lacks. The side found is stored in *foundSide.

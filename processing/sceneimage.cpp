@@ -233,20 +233,24 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
     const int upHeight = n * image.height();
     const int faceSize = preview ? PreviewSize : 3 * image.height();
     const int savedSize = preview ? PreviewSize : image.height();
+    // Full-size faces are built straight at their saved size (see KeptFaceBuilder).
+    const bool shrinking = savedSize < faceSize;
     // Address space for the face is reserved, not touched: cheap, and it fails
     // here rather than after the maps have been written.
-    if (QImage(faceSize, faceSize, QImage::Format_ARGB32).isNull())
+    const int builtSize = shrinking ? savedSize : faceSize;
+    if (QImage(builtSize, builtSize, QImage::Format_ARGB32).isNull())
         return InsufficientMemory;
 
     emit progressUpdate(QStringLiteral("UpScaling Equirectangular Image"));
     if (m_abort)
         return OperationCancelled;
-    // The six faces read 6 S^2 pixels of the upscaled image. When that is less than
-    // the image holds (always so for previews) its pixels are computed as the faces
-    // ask for them; otherwise scaling the whole image once is cheaper.
+    // The six faces read 6 S^2 pixels of the upscaled image (a ninth of that when
+    // only the kept pixels are built). When that is less than the image holds
+    // (always so for previews) its pixels are computed as the faces ask for them;
+    // otherwise scaling the whole image once is cheaper.
     UpscaledImage sampled;
     QImage upscaled;
-    if (6.0 * faceSize * faceSize < double(upWidth) * upHeight)
+    if (6.0 * builtSize * builtSize < double(upWidth) * upHeight)
         sampled = UpscaledImage(image, upWidth, upHeight);
     if (sampled.isNull()) {
         upscaled = image.scaled(upWidth, upHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -281,7 +285,9 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
             return result;
     }
 
-    for (int i = 0; i < 6 && result == Success; ++i) {
+    if (shrinking)
+        result = buildKeptFaces(map, sampled, upscaled, folder, faceSize, savedSize);
+    for (int i = 0; i < 6 && result == Success && !shrinking; ++i) {
         Face face;
         emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
         connect(&face, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));

@@ -4,11 +4,15 @@
 #include "processing/resultcode.h"
 #include "processing/face.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
 // Turns one scene's equirectangular image into six cube faces (full size and
 // 512-pixel previews), saves them in a folder beside the image and loads them back.
+class MapTranslation;
+class UpscaledImage;
+
 class SceneImage : public QObject
 {
     Q_OBJECT
@@ -53,6 +57,9 @@ private:
     ResultCode build(const QString &imagePath, const QString &folder, bool preview);
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
+    // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
+    ResultCode buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+                              const QString &folder, int faceSize, int savedSize);
     ResultCode buildAndLoad(const QString &imagePath, const QString &folder, bool loadPreviews,
                             bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
 

@@ -1,0 +1,154 @@
+#include "processing/keptfacebuilder.h"
+
+#include "processing/maptranslation.h"
+#include "processing/pixelsources.h"
+
+#include <QFile>
+
+namespace {
+
+const int Magic = 5118;
+// Kept columns handled together: one cache line of the result per row.
+const int BlockColumns = 16;
+
+quint16 readUInt16(const uchar *p)
+{
+    return quint16((p[0] << 8) | p[1]);
+}
+
+} // namespace
+
+std::vector<int> KeptFaceBuilder::keptIndices(int fullSize, int keptSize)
+{
+    std::vector<int> kept;
+    if (fullSize <= 0 || keptSize <= 0 || fullSize > 0xffffff)
+        return kept;
+    QImage numbers(fullSize, 1, QImage::Format_RGB32);
+    QRgb *line = reinterpret_cast<QRgb *>(numbers.scanLine(0));
+    for (int i = 0; i < fullSize; ++i)
+        line[i] = 0xff000000u | quint32(i);
+    const QImage shrunk = numbers.scaled(keptSize, 1, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (shrunk.width() != keptSize)
+        return kept;
+    const QImage row = shrunk.convertToFormat(QImage::Format_RGB32);
+    const QRgb *values = reinterpret_cast<const QRgb *>(row.constScanLine(0));
+    for (int i = 0; i < keptSize; ++i)
+        kept.push_back(int(values[i] & 0xffffff));
+    return kept;
+}
+
+KeptFaceBuilder::KeptFaceBuilder(const QString &mapFile, int face, int width, int height, int faceSize,
+                                 int keptSize)
+    : m_mapFile(mapFile), m_face(face), m_width(width), m_height(height), m_faceSize(faceSize),
+      m_keptSize(keptSize)
+{
+}
+
+ResultCode KeptFaceBuilder::build(const QImage &upscaled, QImage &result, const std::atomic<bool> &stop,
+                                  std::atomic<int> &columnsDone) const
+{
+    if (upscaled.isNull())
+        return InputNotDefined;
+    switch (upscaled.format()) {
+    case QImage::Format_RGB32:
+        return fill(ScanLinePixels{upscaled, 0xff000000u}, result, stop, columnsDone);
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return fill(ScanLinePixels{upscaled, 0u}, result, stop, columnsDone);
+    default:
+        return fill(GenericPixels{upscaled}, result, stop, columnsDone);
+    }
+}
+
+ResultCode KeptFaceBuilder::build(const UpscaledImage &upscaled, QImage &result, const std::atomic<bool> &stop,
+                                  std::atomic<int> &columnsDone) const
+{
+    if (upscaled.isNull())
+        return InputNotDefined;
+    return fill(SampledPixels{upscaled}, result, stop, columnsDone);
+}
+
+// The same pixels as walking the whole map (see Face::build) and shrinking the
+// face: the map is read column by column, only at the kept columns, and the
+// requested face is derived from the stored one as MapTranslation::next does.
+template <typename Pixels>
+ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std::atomic<bool> &stop,
+                                 std::atomic<int> &columnsDone) const
+{
+    const int S = m_faceSize;
+    if (S <= 0 || m_keptSize <= 0 || uint(m_face) > 5 || pixels.width() != m_width || pixels.height() != m_height)
+        return InputNotDefined;
+    if (!MapTranslation::sizesFit(m_width, m_height, S))
+        return InsufficientMemory;
+    const std::vector<int> columns = keptIndices(S, m_keptSize);
+    const std::vector<int> rows = columns;
+    if (int(columns.size()) != m_keptSize)
+        return InsufficientMemory;
+
+    QFile file(m_mapFile);
+    if (file.size() != MapTranslation::fileLength(S) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return InvalidMapTranslation;
+    uchar header[MapTranslation::HeaderBytes];
+    if (file.read(reinterpret_cast<char *>(header), sizeof header) != qint64(sizeof header))
+        return InvalidMapTranslation;
+    const int kind = qint16(readUInt16(header + 8));
+    if (qint16(readUInt16(header)) != Magic || readUInt16(header + 2) != quint16(m_width)
+        || readUInt16(header + 4) != quint16(m_height) || readUInt16(header + 6) != quint16(S)
+        || kind != (m_face < 4 ? 0 : 1))
+        return InvalidMapTranslation;
+
+    result = QImage(m_keptSize, m_keptSize, QImage::Format_ARGB32);
+    if (result.width() != m_keptSize)
+        return InsufficientMemory;
+
+    const int width = m_width;
+    const int shifts[6] = {0, width / 4, width / 2, -(width / 4), 0, 0};
+    const int shift = shifts[m_face];
+    const bool wrap = m_face == 2;
+    const bool mirror = m_face == 5;
+    // Stored rows to pick from each stored column, in kept-row order.
+    std::vector<int> storedRows(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        storedRows[r] = mirror ? S - rows[r] - 1 : rows[r];
+
+    std::vector<uchar> column(size_t(S) * MapTranslation::EntryBytes);
+    std::vector<quint32> positions(size_t(BlockColumns) * m_keptSize);
+    uchar *bits = result.bits();
+    const qsizetype stride = result.bytesPerLine();
+    const int sourceWidth = pixels.width();
+    const int sourceHeight = pixels.height();
+
+    for (int first = 0; first < m_keptSize; first += BlockColumns) {
+        if (stop.load(std::memory_order_relaxed))
+            return OperationCancelled;
+        const int count = qMin(BlockColumns, m_keptSize - first);
+        for (int c = 0; c < count; ++c) {
+            const qint64 offset = MapTranslation::HeaderBytes + qint64(columns[size_t(first + c)]) * column.size();
+            if (!file.seek(offset) || file.read(reinterpret_cast<char *>(column.data()), qint64(column.size()))
+                    != qint64(column.size()))
+                return InvalidMapTranslation;
+            for (int r = 0; r < m_keptSize; ++r) {
+                const uchar *p = column.data() + size_t(storedRows[size_t(r)]) * MapTranslation::EntryBytes;
+                int x = qint16(quint16((p[0] << 8) | p[1]));
+                int y = qint16(quint16((p[2] << 8) | p[3]));
+                x += shift;
+                if (wrap && x >= width)
+                    x -= width;
+                if (mirror)
+                    y = m_height - y - 1;
+                positions[size_t(r) * BlockColumns + size_t(c)] = (quint32(quint16(y)) << 16) | quint16(x);
+            }
+        }
+        const quint32 *slot = positions.data();
+        for (int r = 0; r < m_keptSize; ++r, slot += BlockColumns) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits + r * stride) + first;
+            for (int c = 0; c < count; ++c) {
+                const int sx = int(slot[c] & 0xffff);
+                const int sy = int(slot[c] >> 16);
+                line[c] = sx < sourceWidth && sy < sourceHeight ? pixels.at(sx, sy) : pixels.outside(sx, sy);
+            }
+        }
+        columnsDone.store(first + count, std::memory_order_relaxed);
+    }
+    return Success;
+}

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -87,6 +89,34 @@ int runFullBuild(const QString &imagePath)
     return result;
 }
 
+// PNG encoding dominates a full-size build; the zlib level changes no pixel, only
+// the time and the file size.
+int comparePngLevels(const QString &facePath)
+{
+    const QImage face = QImage(facePath).convertToFormat(QImage::Format_ARGB32);
+    if (face.isNull())
+        return 1;
+    std::printf("  PNG encode of a %dx%d face:\n", face.width(), face.height());
+    for (int compression : {-1, 11, 21, 31, 41}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (compression >= 0)
+            writer.setCompression(compression);
+        QElapsedTimer t;
+        t.start();
+        writer.write(face);
+        const double encode = seconds(t);
+        t.restart();
+        const QImage back = QImage::fromData(buffer.data(), "png");
+        std::printf("    zlib level %-8s encode %6.2f s  decode %5.2f s  %6.1f MiB%s\n",
+                    compression < 0 ? "default" : qPrintable(QString::number(compression * 9 / 91)), encode,
+                    seconds(t), buffer.size() / 1048576.0,
+                    back.convertToFormat(QImage::Format_ARGB32) == face ? "" : "  PIXELS DIFFER");
+    }
+    return 0;
+}
+
 struct Timing {
     double best = 1e300;
     void add(double s) { best = qMin(best, s); }
@@ -100,6 +130,10 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         const QImage image = syntheticPanorama(QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
         return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--png-levels") == 0) {
+        QCoreApplication app(argc, argv);
+        return comparePngLevels(QString::fromLocal8Bit(argv[2]));
     }
     if (argc == 3 && qstrcmp(argv[1], "--full-build") == 0) {
         QCoreApplication app(argc, argv);

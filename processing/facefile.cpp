@@ -1,10 +1,10 @@
 #include "processing/facefile.h"
 
 #include "processing/abortablefile.h"
+#include "processing/stoppablebuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
 
@@ -50,19 +50,20 @@ void syncFolder(const QString &folder)
 #endif
 }
 
-bool samePixels(const QImage &written, const QString &path, const std::shared_ptr<const std::atomic<bool>> &stop)
+// The file as the disk holds it now, against the bytes meant for it.
+bool sameBytes(const QString &path, const QByteArray &expected, const std::shared_ptr<const std::atomic<bool>> &stop)
 {
     AbortableFile file(path, stop);
-    QImageReader reader(&file, "png");
-    QImage decoded = reader.read();
-    if (decoded.isNull() || decoded.size() != written.size())
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != expected.size())
         return false;
-    if (decoded.format() != written.format())
-        decoded = decoded.convertToFormat(written.format());
-    const qsizetype lineBytes = qsizetype(written.width()) * written.depth() / 8;
-    for (int y = 0; y < written.height(); ++y) {
-        if (std::memcmp(decoded.constScanLine(y), written.constScanLine(y), size_t(lineBytes)) != 0)
+    const qint64 chunk = 1 << 20;
+    QByteArray buffer(int(chunk), Qt::Uninitialized);
+    for (qint64 done = 0; done < expected.size();) {
+        const qint64 wanted = qMin(chunk, expected.size() - done);
+        if (file.read(buffer.data(), wanted) != wanted
+            || std::memcmp(buffer.constData(), expected.constData() + done, size_t(wanted)) != 0)
             return false;
+        done += wanted;
     }
     return true;
 }
@@ -74,10 +75,21 @@ QString FaceFile::temporaryPrefix()
     return QStringLiteral(".writing-");
 }
 
-bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop)
+bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop,
+                    int compression)
 {
     if (image.isNull() || path.isEmpty())
         return false;
+    StoppableBuffer encoded(stop);
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
+    if (compression >= 0)
+        writer.setCompression(compression);
+    if (!writer.write(image))
+        return false;
+    encoded.close();
+    const QByteArray &bytes = encoded.data();
+
     const QFileInfo target(path);
     // Reserves a unique name, removed again unless the face is renamed into place.
     QTemporaryFile reserved(target.absolutePath() + QLatin1Char('/') + temporaryPrefix() + target.fileName()
@@ -88,19 +100,16 @@ bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<co
     reserved.close();
     const QString staged = reserved.fileName();
 
+    // A short write on a full disk can go unreported until the data reaches the
+    // disk, so each step is checked and the file is read back.
     AbortableFile out(staged, stop);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
-    // A short write on a full disk can pass unnoticed by the encoder (the device
-    // buffers), so every later step is checked as well.
-    QImageWriter writer(&out, "png");
-    if (!writer.write(image) || !out.flush() || out.error() != QFileDevice::NoError)
-        return false;
-    const qint64 written = out.pos();
-    if (written <= 0 || out.size() != written || !syncToDisk(out))
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError
+        || !syncToDisk(out))
         return false;
     out.close();
-    if (out.error() != QFileDevice::NoError || !samePixels(image, staged, stop))
+    if (out.error() != QFileDevice::NoError || !sameBytes(staged, bytes, stop))
         return false;
     if (stop && stop->load())
         return false;

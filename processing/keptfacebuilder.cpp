@@ -10,6 +10,7 @@ namespace {
 const int Magic = 5118;
 // Kept columns handled together: one cache line of the result per row.
 const int BlockColumns = 16;
+const int PrefetchRows = 8;
 
 quint16 readUInt16(const uchar *p)
 {
@@ -142,6 +143,15 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
         const quint32 *slot = positions.data();
         for (int r = 0; r < m_keptSize; ++r, slot += BlockColumns) {
             QRgb *line = reinterpret_cast<QRgb *>(bits + r * stride) + first;
+            // Source rows lie far apart; ask for the lines a few rows ahead.
+            if (r + PrefetchRows < m_keptSize) {
+                for (const quint32 ahead : {slot[PrefetchRows * BlockColumns], slot[PrefetchRows * BlockColumns + count - 1]}) {
+                    const int ax = int(ahead & 0xffff);
+                    const int ay = int(ahead >> 16);
+                    if (ax < sourceWidth && ay < sourceHeight)
+                        pixels.prefetch(ax, ay);
+                }
+            }
             for (int c = 0; c < count; ++c) {
                 const int sx = int(slot[c] & 0xffff);
                 const int sy = int(slot[c] >> 16);

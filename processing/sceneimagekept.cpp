@@ -44,7 +44,7 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledI
                                                      : builder.build(sampled, face, *stop, progress[i].columns);
                 if (result == Success) {
                     progress[i].phase = Saving;
-                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop))
+                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
                         result = stop->load() ? OperationCancelled : WriteFailed;
                 }
                 if (result != Success) {

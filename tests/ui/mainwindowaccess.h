@@ -21,6 +21,7 @@ public:
         return w.DoBuild(path, image, 0, true, true, true, false);
     }
     static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
+    static bool &workRunning(MainWindow &w) { return w.workRunning; }
 };
 
 #endif

@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-using FormParts::child;
 using FormParts::named;
+using FormParts::placed;
 
 namespace {
 
@@ -166,16 +166,15 @@ void AboutDialogForm::setupUi(QDialog *dialog)
 
     verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
 
-    version_label = child<QLabel>(dialog, "version_label");
+    version_label = placed<QLabel>(dialog, verticalLayout, "version_label");
     QFont font = version_label->font();
     font.setPointSize(12);
     font.setBold(true);
     font.setWeight(75);
     version_label->setFont(font);
     version_label->setAlignment(Qt::AlignCenter);
-    verticalLayout->addWidget(version_label);
 
-    textBrowser_2 = child<QTextBrowser>(dialog, "textBrowser_2");
+    textBrowser_2 = placed<QTextBrowser>(dialog, verticalLayout, "textBrowser_2");
     setUpPage(textBrowser_2, "Thankyou");
     textBrowser_2->setAccessibleDescription(QString());
     textBrowser_2->setMaximumHeight(130);
@@ -185,20 +184,14 @@ void AboutDialogForm::setupUi(QDialog *dialog)
     textBrowser_2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textBrowser_2->setAutoFillBackground(false);
     textBrowser_2->setPalette(thankYouPalette());
-    verticalLayout->addWidget(textBrowser_2);
 
-    textBrowser = child<QTextBrowser>(dialog, "textBrowser");
+    textBrowser = placed<QTextBrowser>(dialog, verticalLayout, "textBrowser");
     setUpPage(textBrowser, "Licenses");
-    verticalLayout->addWidget(textBrowser);
 
-    buttonBox = child<QDialogButtonBox>(dialog, "buttonBox");
-    buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok);
-    verticalLayout->addWidget(buttonBox);
+    buttonBox = placed<QDialogButtonBox>(dialog, verticalLayout, "buttonBox");
+    FormParts::setUpOkButton(dialog, buttonBox);
 
     retranslateUi(dialog);
-    QObject::connect(buttonBox, SIGNAL(accepted()), dialog, SLOT(accept()));
-    QObject::connect(buttonBox, SIGNAL(rejected()), dialog, SLOT(reject()));
     QMetaObject::connectSlotsByName(dialog);
 }
 

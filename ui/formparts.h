@@ -1,6 +1,9 @@
 #ifndef FORMPARTS_H
 #define FORMPARTS_H
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QSizePolicy>
 #include <QSpacerItem>
 #include <QString>
@@ -24,6 +27,15 @@ T *child(QWidget *parent, const char *name)
     return named(new T(parent), name);
 }
 
+// A named widget of type T inside `parent`, added at the end of `layout`.
+template <typename T>
+T *placed(QWidget *parent, QBoxLayout *layout, const char *name)
+{
+    T *widget = child<T>(parent, name);
+    layout->addWidget(widget);
+    return widget;
+}
+
 // A widget exactly `width` pixels wide.
 inline void fixWidth(QWidget *widget, int width)
 {
@@ -34,6 +46,15 @@ inline void fixWidth(QWidget *widget, int width)
 inline QSpacerItem *horizontalSpacer()
 {
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+// A dialog's one-button row: OK accepts, and Escape or the frame reject as usual.
+inline void setUpOkButton(QDialog *dialog, QDialogButtonBox *buttonBox)
+{
+    buttonBox->setOrientation(Qt::Horizontal);
+    buttonBox->setStandardButtons(QDialogButtonBox::Ok);
+    QObject::connect(buttonBox, SIGNAL(accepted()), dialog, SLOT(accept()));
+    QObject::connect(buttonBox, SIGNAL(rejected()), dialog, SLOT(reject()));
 }
 
 } // namespace FormParts

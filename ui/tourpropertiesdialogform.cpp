@@ -14,10 +14,10 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-using FormParts::child;
 using FormParts::fixWidth;
 using FormParts::horizontalSpacer;
 using FormParts::named;
+using FormParts::placed;
 
 namespace {
 
@@ -48,96 +48,72 @@ void TourPropertiesDialogForm::setupUi(QDialog *dialog)
 
     verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
 
+    // A caption 80 pixels wide, then the asterisk of a required field.
+    auto requiredCaption = [dialog](QHBoxLayout *row, QLabel *&caption, const char *captionName, QLabel *&mark,
+                                    const char *markName) {
+        caption = placed<QLabel>(dialog, row, captionName);
+        fixWidth(caption, 80);
+        mark = placed<QLabel>(dialog, row, markName);
+        mark->setMinimumWidth(10);
+    };
+
     horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
-    label = child<QLabel>(dialog, "label");
-    fixWidth(label, 80);
-    horizontalLayout->addWidget(label);
-    label_9 = child<QLabel>(dialog, "label_9");
-    label_9->setMinimumWidth(10);
-    horizontalLayout->addWidget(label_9);
-    title_LineEdit = child<QLineEdit>(dialog, "title_LineEdit");
-    horizontalLayout->addWidget(title_LineEdit);
+    requiredCaption(horizontalLayout, label, "label", label_9, "label_9");
+    title_LineEdit = placed<QLineEdit>(dialog, horizontalLayout, "title_LineEdit");
     verticalLayout->addLayout(horizontalLayout);
 
     horizontalLayout_2 = named(new QHBoxLayout(), "horizontalLayout_2");
-    label_2 = child<QLabel>(dialog, "label_2");
+    label_2 = placed<QLabel>(dialog, horizontalLayout_2, "label_2");
     label_2->setMinimumWidth(96);
     label_2->setMaximumWidth(200);
-    horizontalLayout_2->addWidget(label_2);
-    author_lineEdit = child<QLineEdit>(dialog, "author_lineEdit");
-    horizontalLayout_2->addWidget(author_lineEdit);
+    author_lineEdit = placed<QLineEdit>(dialog, horizontalLayout_2, "author_lineEdit");
     verticalLayout->addLayout(horizontalLayout_2);
 
     horizontalLayout_3 = named(new QHBoxLayout(), "horizontalLayout_3");
-    label_3 = child<QLabel>(dialog, "label_3");
-    fixWidth(label_3, 80);
-    horizontalLayout_3->addWidget(label_3);
-    label_10 = child<QLabel>(dialog, "label_10");
-    label_10->setMinimumWidth(10);
-    horizontalLayout_3->addWidget(label_10);
-    firstScene_comboBox = child<QComboBox>(dialog, "firstScene_comboBox");
+    requiredCaption(horizontalLayout_3, label_3, "label_3", label_10, "label_10");
+    firstScene_comboBox = placed<QComboBox>(dialog, horizontalLayout_3, "firstScene_comboBox");
     firstScene_comboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    horizontalLayout_3->addWidget(firstScene_comboBox);
-    label_4 = child<QLabel>(dialog, "label_4");
-    horizontalLayout_3->addWidget(label_4);
-    firstSceneLat_lineEdit = child<QLineEdit>(dialog, "firstSceneLat_lineEdit");
+    label_4 = placed<QLabel>(dialog, horizontalLayout_3, "label_4");
+    firstSceneLat_lineEdit = placed<QLineEdit>(dialog, horizontalLayout_3, "firstSceneLat_lineEdit");
     fixWidth(firstSceneLat_lineEdit, 30);
-    horizontalLayout_3->addWidget(firstSceneLat_lineEdit);
-    label_6 = child<QLabel>(dialog, "label_6");
-    horizontalLayout_3->addWidget(label_6);
-    firstSceneLon_lineEdit = child<QLineEdit>(dialog, "firstSceneLon_lineEdit");
+    label_6 = placed<QLabel>(dialog, horizontalLayout_3, "label_6");
+    firstSceneLon_lineEdit = placed<QLineEdit>(dialog, horizontalLayout_3, "firstSceneLon_lineEdit");
     fixWidth(firstSceneLon_lineEdit, 30);
-    horizontalLayout_3->addWidget(firstSceneLon_lineEdit);
     verticalLayout->addLayout(horizontalLayout_3);
 
     horizontalLayout_5 = named(new QHBoxLayout(), "horizontalLayout_5");
-    label_7 = child<QLabel>(dialog, "label_7");
+    label_7 = placed<QLabel>(dialog, horizontalLayout_5, "label_7");
     fixWidth(label_7, 80);
-    horizontalLayout_5->addWidget(label_7);
-    autoRotate_lineEdit = child<QLineEdit>(dialog, "autoRotate_lineEdit");
+    autoRotate_lineEdit = placed<QLineEdit>(dialog, horizontalLayout_5, "autoRotate_lineEdit");
     fixWidth(autoRotate_lineEdit, 50);
     autoRotate_lineEdit->setAcceptDrops(true);
-    horizontalLayout_5->addWidget(autoRotate_lineEdit);
-    label_5 = child<QLabel>(dialog, "label_5");
-    horizontalLayout_5->addWidget(label_5);
-    sceneFade_lineEdit = child<QLineEdit>(dialog, "sceneFade_lineEdit");
+    label_5 = placed<QLabel>(dialog, horizontalLayout_5, "label_5");
+    sceneFade_lineEdit = placed<QLineEdit>(dialog, horizontalLayout_5, "sceneFade_lineEdit");
     fixWidth(sceneFade_lineEdit, 50);
-    horizontalLayout_5->addWidget(sceneFade_lineEdit);
-    label_8 = child<QLabel>(dialog, "label_8");
-    horizontalLayout_5->addWidget(label_8);
+    label_8 = placed<QLabel>(dialog, horizontalLayout_5, "label_8");
     horizontalLayout_5->addItem(horizontalSpacer());
     verticalLayout->addLayout(horizontalLayout_5);
 
     horizontalLayout_6 = named(new QHBoxLayout(), "horizontalLayout_6");
-    overwriteLibrary_checkBox = child<QCheckBox>(dialog, "overwriteLibrary_checkBox");
-    horizontalLayout_6->addWidget(overwriteLibrary_checkBox);
+    overwriteLibrary_checkBox = placed<QCheckBox>(dialog, horizontalLayout_6, "overwriteLibrary_checkBox");
     horizontalLayout_6->addItem(horizontalSpacer());
-    compass_checkBox = child<QCheckBox>(dialog, "compass_checkBox");
-    horizontalLayout_6->addWidget(compass_checkBox);
-    autoLoad_checkBox = child<QCheckBox>(dialog, "autoLoad_checkBox");
-    horizontalLayout_6->addWidget(autoLoad_checkBox);
-    debug_checkBox = child<QCheckBox>(dialog, "debug_checkBox");
-    horizontalLayout_6->addWidget(debug_checkBox);
+    compass_checkBox = placed<QCheckBox>(dialog, horizontalLayout_6, "compass_checkBox");
+    autoLoad_checkBox = placed<QCheckBox>(dialog, horizontalLayout_6, "autoLoad_checkBox");
+    debug_checkBox = placed<QCheckBox>(dialog, horizontalLayout_6, "debug_checkBox");
     verticalLayout->addLayout(horizontalLayout_6);
 
     horizontalLayout_4 = named(new QHBoxLayout(), "horizontalLayout_4");
     horizontalLayout_4->setContentsMargins(-1, 0, -1, -1);
-    label_12 = child<QLabel>(dialog, "label_12");
+    label_12 = placed<QLabel>(dialog, horizontalLayout_4, "label_12");
     label_12->setMaximumWidth(10);
     label_12->setPalette(requiredMarkPalette());
-    horizontalLayout_4->addWidget(label_12);
-    label_11 = child<QLabel>(dialog, "label_11");
-    horizontalLayout_4->addWidget(label_11);
-    buttonBox = child<QDialogButtonBox>(dialog, "buttonBox");
-    buttonBox->setOrientation(Qt::Horizontal);
+    label_11 = placed<QLabel>(dialog, horizontalLayout_4, "label_11");
+    buttonBox = placed<QDialogButtonBox>(dialog, horizontalLayout_4, "buttonBox");
     buttonBox->setMaximumWidth(100);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok);
-    horizontalLayout_4->addWidget(buttonBox);
+    FormParts::setUpOkButton(dialog, buttonBox);
     verticalLayout->addLayout(horizontalLayout_4);
 
     retranslateUi(dialog);
-    QObject::connect(buttonBox, SIGNAL(accepted()), dialog, SLOT(accept()));
-    QObject::connect(buttonBox, SIGNAL(rejected()), dialog, SLOT(reject()));
     QMetaObject::connectSlotsByName(dialog);
 }
 

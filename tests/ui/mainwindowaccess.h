@@ -21,7 +21,9 @@ public:
         return w.DoBuild(path, image, 0, true, true, true, false);
     }
     static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
-    static bool &workRunning(MainWindow &w) { return w.workRunning; }
+    static WebServer &webServer(MainWindow &w) { return w.webServer; }
+    static bool workRunning(MainWindow &w) { return w.workRunning; }
+    static void setWorkRunning(MainWindow &w, bool running) { w.workRunning = running; }
 };
 
 #endif

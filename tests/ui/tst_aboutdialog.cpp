@@ -1,9 +1,9 @@
 // The About dialog: its version line, its two pages and where their links lead.
 
 #include "modalwatcher.h"
+#include "shownwindow.h"
 #include "ui/aboutdialog.h"
 #include "ui/documentationfile.h"
-#include "ui/mainwindow.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -125,7 +127,7 @@ void AboutDialogTest::licencePage()
     QCOMPARE(targets.value(0), manual);
     QCOMPARE(targets.value(1), readme);
     QVERIFY2(QFileInfo(QUrl(readme).toLocalFile()).isFile(), qPrintable(readme));
-    QVERIFY2(QFileInfo(QFileInfo(QUrl(manual).toLocalFile()).path()).isDir(), qPrintable(manual));
+    QVERIFY2(QFileInfo(QUrl(manual).toLocalFile()).isFile(), qPrintable(manual));
     for (const QString &target : targets.mid(2))
         QVERIFY2(target.startsWith(QLatin1String("https://")), qPrintable(target));
     QCOMPARE(targets.size(), 10);
@@ -178,9 +180,7 @@ void AboutDialogTest::linksOpenOutsideTheDialog()
 
 void AboutDialogTest::helpAbout()
 {
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<MainWindow> window(showMainWindow());
     ModalWatcher watcher;
     QString version;
     watcher.onTick = [&] {
@@ -190,7 +190,7 @@ void AboutDialogTest::helpAbout()
         version = dialog->findChild<QLabel *>(QStringLiteral("version_label"))->text();
         dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
     };
-    window.findChild<QAction *>(QStringLiteral("action_About"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("action_About"))->trigger();
     QCOMPARE(version, QStringLiteral("Vantora v1.0.1 02/05/2019"));
     QVERIFY(!QApplication::activeModalWidget());
 }

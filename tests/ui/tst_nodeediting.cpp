@@ -5,6 +5,7 @@
 #include "displayframe.h"
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "shownwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -104,10 +105,7 @@ void NodeEditingTest::initTestCase()
 
 void NodeEditingTest::init()
 {
-    window = new MainWindow;
-    window->setOption(false);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
     watcher = new ModalWatcher;
 }
 
@@ -397,13 +395,13 @@ void NodeEditingTest::nothingStartsDuringLongWork()
             }
         }
     };
-    MainWindowTest::workRunning(*window) = true;
+    MainWindowTest::setWorkRunning(*window, true);
     widget<QPushButton>("nodeAdd_pushButton")->click();
     widget<QPushButton>("nodeSet_pushButton")->click();
     widget<QPushButton>("nodeDelete_pushButton")->click();
     widget<QPushButton>("nodeGo_pushButton")->click();
     widget<QAction>("action_Properties")->trigger();
-    MainWindowTest::workRunning(*window) = false;
+    MainWindowTest::setWorkRunning(*window, false);
 
     QCOMPARE(scene.nodeCount(), 1);
     QCOMPARE(node(id).lat(), 0);

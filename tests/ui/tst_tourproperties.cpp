@@ -2,6 +2,7 @@
 
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "shownwindow.h"
 #include "ui/tourpropertiesdialog.h"
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 #include <limits>
 
@@ -217,10 +220,8 @@ void TourPropertiesTest::propertiesCommand()
 {
     QFETCH(QString, closedBy);
 
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Tour &tour = MainWindowTest::tour(window);
+    const std::unique_ptr<MainWindow> window(showMainWindow());
+    Tour &tour = MainWindowTest::tour(*window);
     tour.setAuthor(QStringLiteral("before"));
 
     ModalWatcher watcher;
@@ -239,7 +240,7 @@ void TourPropertiesTest::propertiesCommand()
         else
             dialog->close();
     };
-    window.findChild<QAction *>(QStringLiteral("action_Properties"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("action_Properties"))->trigger();
 
     QCOMPARE(shownAuthor, QStringLiteral("before"));
     QCOMPARE(tour.author(), QStringLiteral("after"));

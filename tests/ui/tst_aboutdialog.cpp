@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -70,6 +71,7 @@ private slots:
     void form();
     void setVersion();
     void licencePage();
+    void documentationBesideTheProgram();
     void thankYouPage();
     void linksOpenOutsideTheDialog_data();
     void linksOpenOutsideTheDialog();
@@ -133,6 +135,21 @@ void AboutDialogTest::licencePage()
     QCOMPARE(targets.size(), 10);
     QVERIFY(targets.contains(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html")));
     QVERIFY(targets.contains(QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0")));
+}
+
+// An installed program reads its own copy; one in a build tree reads its sources.
+void AboutDialogTest::documentationBesideTheProgram()
+{
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString program = prefix.filePath(QStringLiteral("bin"));
+    const QString fromSources = documentationFile(QStringLiteral("docs/manual.md"), program);
+    QCOMPARE(fromSources, documentationFile(QStringLiteral("docs/manual.md")));
+    QVERIFY(QFileInfo(fromSources).isFile());
+
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/vantora")));
+    QCOMPARE(documentationFile(QStringLiteral("docs/manual.md"), program),
+             prefix.filePath(QStringLiteral("share/doc/vantora/docs/manual.md")));
 }
 
 void AboutDialogTest::thankYouPage()

@@ -5,7 +5,11 @@
 //   bench_processing                         run everything on a synthetic 8192x4096 panorama
 //   bench_processing --full-build IMAGE      (internal) one full-size build, in its own process
 //   bench_processing --make-panorama PATH WIDTH HEIGHT   writes the synthetic panorama
+//   bench_processing --make-project IMAGE PROJECT.vtp    writes a one-scene tour of IMAGE
+//   bench_processing --png-levels FACE.png               PNG encode time and size per zlib level
 
+#include "model/scene.h"
+#include "model/tour.h"
 #include "processing/face.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
@@ -21,6 +25,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sys/resource.h>
 
@@ -117,6 +122,21 @@ int comparePngLevels(const QString &facePath)
     return 0;
 }
 
+// A tour of one scene showing `imagePath`, for the command-line export benchmark.
+int writeOneSceneProject(const QString &imagePath, const QString &projectPath)
+{
+    Tour tour;
+    Scene scene;
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    scene.setId(id);
+    scene.setImageFolder(QFileInfo(imagePath).absoluteFilePath());
+    scene.setSceneName(QStringLiteral("Pano"));
+    tour.scenes().append(scene);
+    tour.setTitle(QStringLiteral("Benchmark"));
+    tour.setStartingScene(id, 0, 0);
+    return tour.save(projectPath) ? 0 : 1;
+}
+
 struct Timing {
     double best = 1e300;
     void add(double s) { best = qMin(best, s); }
@@ -130,6 +150,10 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         const QImage image = syntheticPanorama(QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
         return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--make-project") == 0) {
+        QCoreApplication app(argc, argv);
+        return writeOneSceneProject(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     if (argc == 3 && qstrcmp(argv[1], "--png-levels") == 0) {
         QCoreApplication app(argc, argv);

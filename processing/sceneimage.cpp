@@ -4,6 +4,7 @@
 #include "processing/backgroundjob.h"
 #include "processing/facefile.h"
 #include "processing/facestamp.h"
+#include "processing/mapcache.h"
 #include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
 
@@ -269,8 +270,11 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
 
     MapTranslation map;
     stepsDone = 0;
+    const QStringList mapsInUse{map.fileName(0, upWidth, upHeight, faceSize), map.fileName(4, upWidth, upHeight, faceSize)};
     if (map.exists(upWidth, upHeight, faceSize)) {
         steps = 6;
+        for (const QString &file : mapsInUse)
+            MapCache::touch(file);
     } else {
         emit progressUpdate(QStringLiteral("Building Translation Maps"));
         steps = 7;
@@ -283,6 +287,8 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
         stepsDone = 1;
         if (result != Success)
             return result;
+        // Room for the new pair is made by dropping the least recently used others.
+        MapCache::trim(map.cacheFolder(), MapCache::limitBytes(), mapsInUse);
     }
 
     if (shrinking)

@@ -51,6 +51,10 @@ private slots:
     void on_action_Web_Server_triggered();
     void on_actionE_xit_triggered();
 
+    // Tour export.
+    void on_action_ExportMarzipano_triggered();
+    void on_action_ExportPanellum_triggered();
+
 public slots:
     void handleProgressUpdate(QString message);
     void handleChangeScenePercentUpdate(int percent);
@@ -70,6 +74,13 @@ private:
     bool saveProject();
     bool saveProjectAs();
     bool settleUnsavedChanges();
+
+    // Tour export (ui/mainwindowexport.cpp).
+    bool validateExport(const QString &outputFolder);
+    ResultCode exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
+                                const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
+                                int &levelCount, int &faceSize);
+    void exportTour(bool marzipano);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

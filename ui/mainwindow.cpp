@@ -38,6 +38,10 @@ MainWindow::MainWindow(QWidget *parent)
     fillNodeTypeBox();
     ui->nodetype_comboBox->setStyleSheet(QString::fromLatin1(nodeTypeStyleSheet));
 
+    webServer.setCommand(
+        settings->value(SettingsKeys::webServerCommand, QStringLiteral("php -S localhost:8000")).toString());
+    webServer.setFolder(settings->value(SettingsKeys::webServerFolder, QString()).toString());
+
     showEmptyTour();
 
     connect(ui->display, SIGNAL(realBearingChanged(int,int)), this, SLOT(on_realBearingChanged(int,int)));

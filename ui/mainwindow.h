@@ -5,12 +5,14 @@
 #include "model/tour.h"
 #include "processing/sceneimage.h"
 #include "ui/progressdialog.h"
+#include "ui/webserver.h"
 
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
 
 class MainWindowForm;
+class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
 class QSettings;
@@ -40,6 +42,15 @@ private slots:
     void on_action_Add_Scene_triggered();
     void on_action_Delete_Scene_triggered();
 
+    // Project commands, batch build and the window commands.
+    void on_action_New_Project_triggered();
+    void on_action_Open_Project_triggered();
+    void on_action_Save_Project_triggered();
+    void on_action_Save_Project_As_triggered();
+    void on_action_Build_Hi_Res_Scenes_triggered();
+    void on_action_Web_Server_triggered();
+    void on_actionE_xit_triggered();
+
 public slots:
     void handleProgressUpdate(QString message);
     void handleChangeScenePercentUpdate(int percent);
@@ -56,9 +67,17 @@ private:
     void deleteScene();
     void fillNodeTypeBox();
     void showEmptyTour();
+    bool saveProject();
+    bool saveProjectAs();
+    bool settleUnsavedChanges();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     QFileDialog::Options fileDialogOptions;
     ProgressDialog progressDialog;
+    WebServer webServer;
     SceneImage sceneImage;
     Tour tour;
     QSettings *settings = nullptr;

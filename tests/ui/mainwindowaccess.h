@@ -21,6 +21,8 @@ public:
         return w.DoBuild(path, image, 0, true, true, true, false);
     }
     static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
+    static WebServer &webServer(MainWindow &w) { return w.webServer; }
+    static bool workRunning(MainWindow &w) { return w.workRunning; }
 };
 
 #endif

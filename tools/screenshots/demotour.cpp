@@ -1,0 +1,175 @@
+#include "demotour.h"
+
+#include "model/nodetype.h"
+#include "model/tour.h"
+
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+const int panoramaWidth = 4096;
+const int panoramaHeight = 2048;
+
+// x of a longitude in degrees: 0 is the middle column, growing to the right.
+int columnOf(double lon)
+{
+    return int((lon / 360.0 + 0.5) * panoramaWidth) % panoramaWidth;
+}
+
+void paintSky(QPainter &p, const QColor &top, const QColor &horizon)
+{
+    QLinearGradient sky(0, 0, 0, panoramaHeight / 2);
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, horizon);
+    p.fillRect(0, 0, panoramaWidth, panoramaHeight / 2, sky);
+}
+
+void paintHills(QPainter &p, const QColor &colour, double height, double phase)
+{
+    QPainterPath hills;
+    const int horizon = panoramaHeight / 2;
+    hills.moveTo(0, horizon);
+    for (int x = 0; x <= panoramaWidth; x += 16) {
+        const double t = 2 * M_PI * x / panoramaWidth;
+        const double y = horizon - height * (0.55 + 0.25 * std::sin(3 * t + phase) + 0.2 * std::sin(7 * t + 2 * phase));
+        hills.lineTo(x, y);
+    }
+    hills.lineTo(panoramaWidth, horizon);
+    hills.closeSubpath();
+    p.fillPath(hills, colour);
+}
+
+// A sign post at a compass direction, so a turned or mirrored view is easy to spot.
+void paintSign(QPainter &p, double lon, const QString &text, const QColor &colour)
+{
+    const int x = columnOf(lon);
+    const int horizon = panoramaHeight / 2;
+    p.fillRect(x - 6, horizon - 260, 12, 330, QColor(90, 70, 50));
+    const QRect board(x - 150, horizon - 420, 300, 170);
+    p.setPen(QPen(Qt::white, 8));
+    p.setBrush(colour);
+    p.drawRoundedRect(board, 18, 18);
+    QFont font(QStringLiteral("DejaVu Sans"), 64, QFont::Bold);
+    font.setPixelSize(110);
+    p.setFont(font);
+    p.drawText(board, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+bool writePanorama(const QString &fileName, bool garden)
+{
+    QImage image(panoramaWidth, panoramaHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int horizon = panoramaHeight / 2;
+    if (garden) {
+        paintSky(p, QColor(40, 110, 200), QColor(190, 220, 245));
+        paintHills(p, QColor(70, 120, 90), 260, 1.3);
+        paintHills(p, QColor(60, 140, 60), 140, 0.2);
+        QLinearGradient grass(0, horizon, 0, panoramaHeight);
+        grass.setColorAt(0, QColor(80, 150, 60));
+        grass.setColorAt(1, QColor(40, 90, 30));
+        p.fillRect(0, horizon, panoramaWidth, horizon, grass);
+        // A path leading back to the house.
+        QPainterPath path;
+        const int x = columnOf(180);
+        path.moveTo(x - 40, horizon);
+        path.lineTo(x + 40, horizon);
+        path.lineTo(x + 600, panoramaHeight);
+        path.lineTo(x - 600, panoramaHeight);
+        p.fillPath(path, QColor(200, 180, 140));
+    } else {
+        // Walls with a warm light, a wooden floor and tall windows.
+        QLinearGradient wall(0, 0, 0, horizon);
+        wall.setColorAt(0, QColor(120, 90, 70));
+        wall.setColorAt(1, QColor(235, 215, 180));
+        p.fillRect(0, 0, panoramaWidth, horizon, wall);
+        for (int i = 0; i < 8; ++i) {
+            const int x = i * panoramaWidth / 8 + 120;
+            p.fillRect(x, horizon - 520, 260, 640, QColor(170, 210, 240));
+            p.setPen(QPen(QColor(250, 250, 250), 14));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(x, horizon - 520, 260, 640);
+            p.drawLine(x + 130, horizon - 520, x + 130, horizon + 120);
+        }
+        QLinearGradient floor(0, horizon, 0, panoramaHeight);
+        floor.setColorAt(0, QColor(160, 110, 70));
+        floor.setColorAt(1, QColor(90, 55, 30));
+        p.fillRect(0, horizon + 120, panoramaWidth, horizon - 120, floor);
+        p.setPen(QPen(QColor(70, 45, 25), 4));
+        for (int y = horizon + 160; y < panoramaHeight; y += 60)
+            p.drawLine(0, y, panoramaWidth, y);
+    }
+    paintSign(p, 0, QStringLiteral("N"), QColor(200, 40, 40));
+    paintSign(p, 90, QStringLiteral("E"), QColor(40, 140, 60));
+    paintSign(p, 180, QStringLiteral("S"), QColor(40, 80, 200));
+    paintSign(p, -90, QStringLiteral("W"), QColor(210, 150, 20));
+    p.end();
+    return image.save(fileName, nullptr, 90);
+}
+
+namespace {
+
+Node makeNode(int type, const QString &title, double latDeg, double lonDeg)
+{
+    Node node;
+    node.setType(type);
+    node.setTitle(title);
+    node.setLat(int(latDeg * 1000));
+    node.setLon(int(lonDeg * 1000));
+    return node;
+}
+
+} // namespace
+
+bool writeDemoTour(const QString &folder, DemoTour *demo)
+{
+    QDir().mkpath(folder);
+    demo->hallImage = folder + QStringLiteral("/Entrance Hall.jpg");
+    demo->gardenImage = folder + QStringLiteral("/Garden.jpg");
+    if (!writePanorama(demo->hallImage, false) || !writePanorama(demo->gardenImage, true))
+        return false;
+
+    Tour tour;
+    tour.setTitle(QStringLiteral("Old Mill House"));
+    tour.setAuthor(QStringLiteral("A. N. Other"));
+
+    Scene hall;
+    hall.setSceneName(QStringLiteral("Entrance Hall"));
+    hall.setImageFolder(demo->hallImage);
+    Scene garden;
+    garden.setSceneName(QStringLiteral("Garden"));
+    garden.setImageFolder(demo->gardenImage);
+
+    Node toGarden = makeNode(3, QString(), -8, 20);
+    toGarden.setDestId(garden.id());
+    toGarden.setArrivalLon(180000);
+    hall.nodes().append(toGarden);
+    Node info = makeNode(1, QStringLiteral("The old mill wheel"), 5, -35);
+    info.setDescription(QStringLiteral("Built in 1820 and turned by the river until 1954."));
+    hall.nodes().append(info);
+    hall.nodes().append(makeNode(0, QStringLiteral("Welcome"), -20, -5));
+
+    Node toHall = makeNode(19, QString(), -12, 180);
+    toHall.setDestId(hall.id());
+    garden.nodes().append(toHall);
+    Node music = makeNode(12, QStringLiteral("Birdsong"), 10, 60);
+    music.setUrl(QStringLiteral("birdsong.ogg"));
+    garden.nodes().append(music);
+    Node exit = makeNode(14, QStringLiteral("Leave the tour"), -5, -100);
+    exit.setUrl(QStringLiteral("https://example.org/"));
+    garden.nodes().append(exit);
+
+    tour.scenes().append(hall);
+    tour.scenes().append(garden);
+    tour.setStartingScene(hall.id(), 0, 0);
+    demo->project = folder + QStringLiteral("/Old Mill House.vtp");
+    return tour.save(demo->project);
+}

@@ -1,0 +1,384 @@
+// Makes the pictures of the user manual by driving the real editor window under an X
+// server (Xvfb in scripts/screenshots.sh): it opens a painted demo tour, turns the view,
+// picks nodes, follows a link, opens the dialogs, and grabs the screen at each step.
+//
+// vantora_screenshots OUTPUT_FOLDER WORK_FOLDER [SITE_FOLDER]
+// vantora_screenshots --demo WORK_FOLDER   (writes the demo tour only)
+
+#include "demotour.h"
+#include "screengrab.h"
+
+#include "model/nodetype.h"
+#include "ui/mainwindow.h"
+#include "viewer/sceneviewwidget.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Answers the modal dialogs that commands open while the driver waits for them.
+class DialogAnswerer : public QObject
+{
+public:
+    DialogAnswerer()
+    {
+        connect(&timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+        timer.start(30);
+    }
+
+    QStringList fileAnswers;
+    std::function<bool(QWidget *)> onWindow; // true: the window was dealt with
+
+private:
+    void poll()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (onWindow && onWindow(w))
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                std::fprintf(stderr, "message: %s | %s\n", qPrintable(box->windowTitle()),
+                             qPrintable(box->text()));
+                QAbstractButton *button = box->button(QMessageBox::Discard);
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    button->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+                if (answer.isEmpty()) {
+                    dialog->reject();
+                    continue;
+                }
+                dialog->selectFile(answer);
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(answer);
+                static_cast<QDialog *>(dialog)->accept();
+            }
+        }
+    }
+
+    QTimer timer;
+};
+
+class Driver
+{
+public:
+    Driver(const QString &outputFolder, const QString &workFolder, const QString &siteFolder)
+        : out(outputFolder), work(workFolder), site(siteFolder)
+    {
+    }
+
+    int run();
+
+private:
+    template <typename T> T *child(const char *name) const
+    {
+        T *found = window.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            std::fprintf(stderr, "no %s in the window\n", name);
+        return found;
+    }
+    void trigger(const char *action);
+    bool building() const;
+    void waitForBuild();
+    void clickScene(const QString &name);
+    bool clickNode(const QString &title);
+    void shootWindow(const QString &name);
+    void shootWidgets(const QString &name, const QList<QWidget *> &widgets);
+    void shootProgress();
+    void shootNodeTypes();
+    void shootProperties();
+    void shootWebServer();
+
+    QDir out;
+    QString work;
+    QString site;
+    MainWindow window;
+    DialogAnswerer answerer;
+    int failures = 0;
+};
+
+void Driver::trigger(const char *action)
+{
+    if (auto *a = child<QAction>(action))
+        a->trigger();
+    else
+        ++failures;
+}
+
+bool Driver::building() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("ProgressDialog"))
+            return true;
+    return false;
+}
+
+void Driver::waitForBuild()
+{
+    settle(200);
+    waitFor([this] { return !building(); }, 600000);
+    settle(600);
+}
+
+void Driver::clickScene(const QString &name)
+{
+    auto *list = child<QListWidget>("scenes_listWidget");
+    if (!list)
+        return;
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    if (items.isEmpty()) {
+        std::fprintf(stderr, "no scene %s\n", qPrintable(name));
+        ++failures;
+        return;
+    }
+    list->setCurrentItem(items.first());
+    emit list->itemClicked(items.first());
+    waitForBuild();
+}
+
+bool Driver::clickNode(const QString &title)
+{
+    auto *list = child<QListWidget>("node_listWidget");
+    if (!list)
+        return false;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text() == title) {
+            emit list->itemClicked(list->item(i));
+            settle(600);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "no node %s\n", qPrintable(title));
+    ++failures;
+    return false;
+}
+
+void Driver::shootWindow(const QString &name)
+{
+    settle(400);
+    if (!saveShot(grabScreenRect(globalRect(&window)), out.filePath(name)))
+        ++failures;
+}
+
+void Driver::shootWidgets(const QString &name, const QList<QWidget *> &widgets)
+{
+    settle(300);
+    QRect area;
+    for (QWidget *w : widgets)
+        if (w)
+            area = area.united(globalRect(w));
+    if (!saveShot(grabScreenRect(area.adjusted(-6, -6, 6, 6)), out.filePath(name)))
+        ++failures;
+}
+
+void Driver::shootProgress()
+{
+    // The progress window is shot halfway through the conversion of the first scene,
+    // over the editor it belongs to.
+    bool shot = false;
+    answerer.onWindow = [&](QWidget *w) {
+        if (shot || w->objectName() != QLatin1String("ProgressDialog"))
+            return false;
+        auto *bar = w->findChild<QProgressBar *>();
+        if (!bar || bar->value() < bar->maximum() / 4)
+            return false;
+        shot = true;
+        QCoreApplication::processEvents();
+        saveShot(grabScreenRect(globalRect(&window).united(globalRect(w))),
+                 out.filePath(QStringLiteral("import-progress.png")));
+        return true;
+    };
+    clickScene(QStringLiteral("Entrance Hall"));
+    answerer.onWindow = nullptr;
+    if (!shot)
+        ++failures;
+}
+
+void Driver::shootNodeTypes()
+{
+    // The type box's popup is taller than the screen, so its items are laid out as a
+    // sheet instead: the same icons the box offers, with the names the export uses.
+    auto *types = child<QComboBox>("nodetype_comboBox");
+    if (!types)
+        return;
+    const int columns = 6;
+    const int cell = 120;
+    const int rows = (types->count() + columns - 1) / columns;
+    QImage sheet(columns * cell, rows * cell, QImage::Format_ARGB32);
+    sheet.fill(QColor(0x88, 0x88, 0xaa));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    painter.setFont(font);
+    for (int i = 0; i < types->count(); ++i) {
+        const QRect box((i % columns) * cell, (i / columns) * cell, cell, cell);
+        const int type = types->itemData(i).toInt();
+        painter.drawPixmap(box.x() + (cell - 72) / 2, box.y() + 10, types->itemIcon(i).pixmap(72, 72));
+        painter.drawText(box.adjusted(0, 88, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromLatin1(nodeTypeName(type)));
+    }
+    painter.end();
+    if (!saveShot(QPixmap::fromImage(sheet), out.filePath(QStringLiteral("node-types.png"))))
+        ++failures;
+}
+
+void Driver::shootProperties()
+{
+    bool shot = false;
+    answerer.onWindow = [&](QWidget *w) {
+        if (w->objectName() != QLatin1String("TourPropertiesDialog"))
+            return false;
+        if (!shot) {
+            shot = true;
+            settle(400);
+            saveShot(grabScreenRect(globalRect(w)), out.filePath(QStringLiteral("tour-properties.png")));
+        }
+        static_cast<QDialog *>(w)->reject();
+        return true;
+    };
+    trigger("action_Properties");
+    settle(300);
+    answerer.onWindow = nullptr;
+    if (!shot)
+        ++failures;
+}
+
+void Driver::shootWebServer()
+{
+    trigger("action_Web_Server");
+    settle(500);
+    QWidget *server = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("WebServer"))
+            server = w;
+    if (!server) {
+        std::fprintf(stderr, "the web server runner did not open\n");
+        ++failures;
+        return;
+    }
+    server->move(60, 120);
+    auto *command = server->findChild<QLineEdit *>(QStringLiteral("webserverCommand_lineEdit"));
+    if (command) {
+        command->setText(QStringLiteral("php -S 127.0.0.1:8765 -t %FOLDER%"));
+        emit command->editingFinished();
+    }
+    if (!site.isEmpty()) {
+        answerer.fileAnswers << site;
+        if (auto *set = server->findChild<QPushButton *>(QStringLiteral("setFolder_pushButton")))
+            set->click();
+        settle(500);
+    }
+    if (auto *runButton = server->findChild<QPushButton *>(QStringLiteral("start_pushButton")))
+        runButton->click();
+    settle(2000);
+    if (!saveShot(grabScreenRect(globalRect(server)), out.filePath(QStringLiteral("web-server.png"))))
+        ++failures;
+    if (auto *stop = server->findChild<QPushButton *>(QStringLiteral("stop_pushButton")))
+        stop->click();
+    settle(500);
+    server->hide();
+}
+
+int Driver::run()
+{
+    DemoTour demo;
+    if (!writeDemoTour(work, &demo)) {
+        std::fprintf(stderr, "could not write the demo tour in %s\n", qPrintable(work));
+        return 1;
+    }
+    window.setOption(false);
+    window.move(0, 0);
+    window.resize(1280, 820);
+    window.show();
+    settle(800);
+
+    answerer.fileAnswers << demo.project;
+    trigger("action_Open_Project");
+    settle(800);
+
+    shootProgress();
+    if (auto *display = child<SceneViewWidget>("display"))
+        display->setView(0, 15000);
+    clickNode(QStringLiteral("The old mill wheel"));
+    shootWindow(QStringLiteral("editor.png"));
+
+    if (auto *display = child<SceneViewWidget>("display")) {
+        display->setView(-52000, 100000);
+        shootWindow(QStringLiteral("look-around.png"));
+        display->setView(0, 0);
+    }
+    shootWidgets(QStringLiteral("scene-details.png"),
+                 {child<QWidget>("scenes_groupBox"), child<QWidget>("scenedetails_groupBox")});
+
+    clickNode(QStringLiteral("Welcome"));
+    shootWidgets(QStringLiteral("node-details.png"),
+                 {child<QWidget>("nodelist_groupBox"), child<QWidget>("nodedetails_groupBox")});
+    shootNodeTypes();
+
+    // Follow the link to the garden: the editor arrives at the link's arrival view.
+    auto *nodes = child<QListWidget>("node_listWidget");
+    if (nodes) {
+        for (int i = 0; i < nodes->count(); ++i) {
+            const QString text = nodes->item(i)->text();
+            if (text != QLatin1String("The old mill wheel") && text != QLatin1String("Welcome")) {
+                emit nodes->itemClicked(nodes->item(i));
+                settle(500);
+                break;
+            }
+        }
+    }
+    if (auto *go = child<QPushButton>("nodeGo_pushButton")) {
+        go->click();
+        waitForBuild();
+        shootWindow(QStringLiteral("link.png"));
+    }
+
+    shootProperties();
+    shootWebServer();
+
+    window.close();
+    settle(300);
+    std::fprintf(stderr, "%d step(s) failed\n", failures);
+    return failures == 0 ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--demo") {
+        // Only the demo tour, for the exporter to publish before the pictures are taken.
+        DemoTour demo;
+        return writeDemoTour(QString::fromLocal8Bit(argv[2]), &demo) ? 0 : 1;
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: vantora_screenshots OUTPUT_FOLDER WORK_FOLDER [SITE_FOLDER]\n"
+                             "       vantora_screenshots --demo WORK_FOLDER\n");
+        return 1;
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    Driver driver(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                  argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    return driver.run();
+}

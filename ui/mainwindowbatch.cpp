@@ -1,0 +1,46 @@
+// Batch build: the full-size cube faces of every scene, one scene after the other.
+#include "ui/mainwindow.h"
+
+#include "ui/workscope.h"
+
+#include <QDebug>
+#include <QMessageBox>
+
+// Builds only what is missing on disk and loads nothing, so the scene on display and
+// the window's own scene image stay as they are.
+void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
+{
+    if (workRunning)
+        return;
+    const WorkScope busy(workRunning);
+    qDebug() << "on_action_Build_Hi_Res_Scenes_triggered()";
+
+    const int count = tour.sceneCount();
+    SceneImage image;
+    progressDialog.setTitle(tr("Batch Scene Build"));
+    progressDialog.setMaximum(100 * count);
+    progressDialog.showDialog();
+
+    // The list is taken once: the progress dialog pumps events while scenes build.
+    QStringList imagePaths;
+    QStringList sceneNames;
+    for (int i = 0; i < count; ++i) {
+        imagePaths << tour.scene(i).imageFolder();
+        sceneNames << tour.scene(i).sceneName();
+    }
+
+    ResultCode result = Success;
+    buildProgressOffset = 0;
+    for (int i = 0; i < count && result == Success; ++i) {
+        progressDialog.setText1(tr("Building Scene: ") + sceneNames.at(i));
+        connect(&image, SIGNAL(percentUpdate(int)), this, SLOT(handleBuildHiresPercentUpdate(int)));
+        result = DoBuild(imagePaths.at(i), &image, i, false, false, true, true);
+        disconnect(&image, SIGNAL(percentUpdate(int)), this, SLOT(handleBuildHiresPercentUpdate(int)));
+        buildProgressOffset += 100;
+    }
+    progressDialog.hide();
+
+    if (result != Success)
+        QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(result), QMessageBox::Ok);
+    qDebug() << "on_action_Build_Hi_Res_Scenes_triggered complete";
+}

@@ -1,0 +1,40 @@
+// Window commands: the web server runner, Exit, and closing through the frame.
+#include "ui/mainwindow.h"
+
+#include "ui/settingskeys.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QSettings>
+
+void MainWindow::on_action_Web_Server_triggered()
+{
+    qDebug() << "on_action_Web_Server_triggered()";
+    webServer.show();
+    qDebug() << "on_action_Web_Server_triggered complete";
+}
+
+void MainWindow::on_actionE_xit_triggered()
+{
+    if (workRunning)
+        return;
+    qDebug() << "on_actionE_xit_triggered()";
+    settings->setValue(SettingsKeys::webServerCommand, webServer.command());
+    settings->setValue(SettingsKeys::webServerFolder, webServer.folder());
+    close();
+    qDebug() << "on_actionE_xit_triggered complete";
+}
+
+// Exit and the window frame both end here. Work in progress is never cut off, and
+// unsaved changes are asked about first.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (workRunning || !settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    // The runner is a window of its own; left on screen it would keep the program
+    // running after its main window has gone.
+    webServer.hide();
+    event->accept();
+}

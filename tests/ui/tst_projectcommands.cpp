@@ -2,6 +2,7 @@
 // unsaved work could be lost.
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "shownwindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -93,10 +94,7 @@ void ProjectCommandsTest::initTestCase()
 void ProjectCommandsTest::newWindow()
 {
     delete window;
-    window = new MainWindow;
-    window->setOption(false);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
 }
 
 void ProjectCommandsTest::init()

@@ -3,6 +3,7 @@
 
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "shownwindow.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,11 +37,9 @@ class WindowUnderTest
 {
 public:
     WindowUnderTest()
-        : window(new MainWindow)
+        : window(showMainWindow())
+        , watcher(new ModalWatcher)
     {
-        window->setOption(false);
-        window->show();
-        watcher.reset(new ModalWatcher);
     }
     ~WindowUnderTest()
     {
@@ -48,7 +47,7 @@ public:
         window.reset();
     }
 
-    bool ready() { return folder.isValid() && QTest::qWaitForWindowExposed(window.data()); }
+    bool ready() { return folder.isValid() && window->isVisible(); }
 
     MainWindow &main() { return *window; }
     ModalWatcher &dialogs() { return *watcher; }

@@ -1,0 +1,97 @@
+// vantora-export: the tour export without a window, for scripts that publish tours.
+
+#include "app/exportoptions.h"
+#include "app/terminalprogress.h"
+#include "export/exportvalidation.h"
+#include "export/libraryfiles.h"
+#include "export/marzipanoexport.h"
+#include "export/pannellumexport.h"
+#include "model/tour.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
+
+void message(const QString &text)
+{
+    std::fprintf(stderr, "vantora-export: %s\n", text.toLocal8Bit().constData());
+}
+
+// Progress lines and the library's debug traces would mix on standard error; only
+// warnings and worse are worth a line there.
+void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The translation maps are cached under the same name as the editor's.
+    QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietDebug);
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const ExportOptions options = ExportOptions::parse(arguments);
+    if (options.help) {
+        std::fputs(ExportOptions::usage().toLocal8Bit().constData(), stderr);
+        return ExitSuccess;
+    }
+    if (!options.error.isEmpty()) {
+        message(options.error);
+        std::fputs(ExportOptions::usage().toLocal8Bit().constData(), stderr);
+        return ExitUsage;
+    }
+
+    const QFileInfo project(options.projectFile);
+    if (!project.isFile() || !project.isReadable()) {
+        message(QStringLiteral("cannot read the project file ") + options.projectFile);
+        return ExitFailed;
+    }
+    Tour tour;
+    if (!tour.load(project.absoluteFilePath())) {
+        message(QStringLiteral("cannot load the project file ") + options.projectFile);
+        return ExitFailed;
+    }
+    tour.setOverwriteLibraryFiles(options.overwriteLibraryFiles);
+
+    const QString outputFolder = QDir::cleanPath(QFileInfo(options.outputFolder).absoluteFilePath());
+    const QString invalid = exportValidationError(tour, options.outputFolder.isEmpty() ? QString() : outputFolder);
+    if (!invalid.isEmpty()) {
+        message(QStringLiteral("Error: ") + invalid);
+        return ExitFailed;
+    }
+    if (!QDir().mkpath(outputFolder)) {
+        message(QStringLiteral("cannot create the output folder ") + outputFolder);
+        return ExitFailed;
+    }
+
+    const bool marzipano = options.viewer == ExportOptions::Marzipano;
+    TerminalProgress progress(stderr, isatty(fileno(stderr)), tour.sceneCount());
+    std::unique_ptr<TourExport> exporter;
+    if (marzipano)
+        exporter.reset(new MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), progress));
+    else
+        exporter.reset(new PannellumExport(tour, libraryFolder(pannellumLibrarySuffix), progress));
+    const ResultCode result = exporter->run(outputFolder);
+    progress.finishLine();
+
+    if (result != Success) {
+        message(QStringLiteral("Error Exporting Tour: ") + resultMessage(result));
+        return ExitFailed;
+    }
+    message(QStringLiteral("exported %1 scene(s) to %2").arg(tour.sceneCount()).arg(outputFolder));
+    return ExitSuccess;
+}

@@ -1,0 +1,28 @@
+#ifndef EXPORTFILES_H
+#define EXPORTFILES_H
+
+#include "processing/resultcode.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The text files of an exported tour: the viewer configuration and the page.
+
+// Writes prefix followed by the configuration as indented JSON. WriteFailed when the
+// file cannot be opened or not all of it is written.
+ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix, const QJsonObject &configuration);
+
+// Text made safe for HTML element content and for attribute values in single or
+// double quotes.
+QString htmlEscaped(const QString &text);
+
+// Fills the template with the substitutions, in order, and writes it as UTF-8.
+// ResourceTransferFailed when the template is missing or empty, WriteFailed when the
+// page cannot be written whole.
+ResultCode writePage(const QString &templatePath, const QString &pagePath,
+                     const QList<QPair<QString, QString>> &substitutions);
+
+#endif

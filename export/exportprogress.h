@@ -1,0 +1,26 @@
+#ifndef EXPORTPROGRESS_H
+#define EXPORTPROGRESS_H
+
+#include <QString>
+
+// What an export reports while it runs, and how it learns that it should stop. The
+// window answers with its progress dialog, the command-line exporter with lines on
+// standard error; this base class itself is silent and never asks to stop.
+class ExportProgress
+{
+public:
+    virtual ~ExportProgress() = default;
+
+    // The step being done, such as "Exporting Hall".
+    virtual void setText1(const QString &) {}
+    // A detail of the step, such as the face being loaded.
+    virtual void setText2(const QString &) {}
+    // Percent of the current scene's tiles, 0..100.
+    virtual void setProgress(int) {}
+    // One step (a scene, the configuration) is finished; the amount is 100 per step.
+    virtual void advanceProgressBase(int) {}
+    // Polled from the long loops; once true the export ends with OperationCancelled.
+    virtual bool cancelRequested() { return false; }
+};
+
+#endif

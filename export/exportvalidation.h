@@ -1,0 +1,20 @@
+#ifndef EXPORTVALIDATION_H
+#define EXPORTVALIDATION_H
+
+#include <QString>
+
+class Tour;
+
+// The checks made before an export writes anything. Returns the message to show
+// under the title "Error", or an empty string when the export may go on.
+QString exportValidationError(const Tour &tour, const QString &outputFolder);
+
+// True when the export id names a folder of its own inside the output folder: not
+// empty, "." or "..", which would put the scene's tiles into the output folder itself
+// or its parent.
+bool isUsableExportId(const QString &exportId);
+
+// The export id of the scene with this id, or "" when no scene has it.
+QString exportIdOfScene(const Tour &tour, const QString &sceneId);
+
+#endif

@@ -1,0 +1,147 @@
+#include "export/marzipanoexport.h"
+
+#include "export/exportfiles.h"
+#include "export/exporticons.h"
+#include "export/exportprogress.h"
+#include "export/exportvalidation.h"
+#include "model/nodetype.h"
+#include "model/tour.h"
+
+namespace {
+
+// The value the configuration has always been written with; keeps files comparable.
+const double pi = 3.141592654;
+const double fieldOfView = 1.2;
+const int iconSize = 256;
+
+double yawOf(int lon)
+{
+    return lon * pi * 2 / 360000;
+}
+
+double pitchOf(int lat)
+{
+    return lat * pi / 180000;
+}
+
+} // namespace
+
+MarzipanoExport::MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
+    : TourExport(tour, libraryFolder, progress)
+{
+}
+
+QJsonObject MarzipanoExport::hotspot(const Tour &tour, const Node &node)
+{
+    if (!node.isInfo() && !node.isLink())
+        return QJsonObject();
+    QJsonObject spot;
+    spot.insert(QStringLiteral("yaw"), yawOf(node.lon()));
+    spot.insert(QStringLiteral("pitch"), pitchOf(node.lat()));
+    spot.insert(QStringLiteral("icon"), QStringLiteral("vticons/") + QString::fromLatin1(nodeTypeBaseName(node.type()))
+                                            + QStringLiteral(".png"));
+    spot.insert(QStringLiteral("rotation"), nodeTypeAngle(node.type()) * pi * 2 / 360);
+    spot.insert(QStringLiteral("title"), node.title());
+    if (node.isInfo()) {
+        QString text = node.description();
+        text.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+        spot.insert(QStringLiteral("text"), text);
+        return spot;
+    }
+    spot.insert(QStringLiteral("target"), exportIdOfScene(tour, node.destId()));
+    spot.insert(QStringLiteral("initialViewParameters"),
+                QJsonObject{{QStringLiteral("yaw"), yawOf(node.arrivalLon())},
+                            {QStringLiteral("pitch"), pitchOf(node.arrivalLat())},
+                            {QStringLiteral("fov"), fieldOfView}});
+    spot.insert(QStringLiteral("options"), QJsonObject{{QStringLiteral("transitionDuration"), 2000}});
+    return spot;
+}
+
+QJsonArray MarzipanoExport::levels(const SceneTiles &tiles)
+{
+    QJsonArray list;
+    for (int p = 0; p < tiles.levelCount; ++p) {
+        const QJsonObject level{{QStringLiteral("tileSize"), tiles.tileSize},
+                                {QStringLiteral("size"), double(tiles.tileSize) * double(1LL << p)}};
+        if (p == 0)
+            list.append(level);
+        list.append(level);
+    }
+    return list;
+}
+
+QString MarzipanoExport::sceneListLine(const Scene &scene)
+{
+    return QStringLiteral("<a href='#' class='scene' data-id='") + htmlEscaped(scene.exportId())
+        + QStringLiteral("'><li class='text'>") + htmlEscaped(scene.sceneName()) + QStringLiteral("</li></a>\n");
+}
+
+void MarzipanoExport::startConfiguration()
+{
+    top = QJsonObject();
+    scenes = QJsonArray();
+    sceneList.clear();
+    top.insert(QStringLiteral("name"), tour.title());
+    top.insert(QStringLiteral("initialscene"), exportIdOfScene(tour, tour.startingScene()));
+    top.insert(QStringLiteral("settings"), QJsonObject{{QStringLiteral("mouseViewMode"), QStringLiteral("drag")},
+                                                       {QStringLiteral("autorotateEnabled"), false},
+                                                       {QStringLiteral("fullscreenButton"), true},
+                                                       {QStringLiteral("viewControlButtons"), true}});
+}
+
+void MarzipanoExport::addScene(const Scene &scene, const SceneTiles &tiles)
+{
+    sceneList += sceneListLine(scene);
+    QJsonObject object;
+    object.insert(QStringLiteral("id"), scene.exportId());
+    object.insert(QStringLiteral("name"), scene.sceneName());
+    object.insert(QStringLiteral("faceSize"), tiles.faceSize);
+    object.insert(QStringLiteral("levels"), levels(tiles));
+    object.insert(QStringLiteral("initialViewParameters"),
+                  QJsonObject{{QStringLiteral("yaw"), 0}, {QStringLiteral("pitch"), 0},
+                              {QStringLiteral("fov"), fieldOfView}});
+    QJsonArray links;
+    QJsonArray infos;
+    for (const Node &node : scene.nodes()) {
+        const QJsonObject spot = hotspot(tour, node);
+        if (node.isInfo())
+            infos.append(spot);
+        else if (node.isLink())
+            links.append(spot);
+    }
+    object.insert(QStringLiteral("linkHotspots"), links);
+    object.insert(QStringLiteral("infoHotspots"), infos);
+    scenes.append(object);
+}
+
+QJsonObject MarzipanoExport::configuration() const
+{
+    QJsonObject config = top;
+    config.insert(QStringLiteral("scenes"), scenes);
+    return config;
+}
+
+QString MarzipanoExport::configurationFileName() const
+{
+    return QStringLiteral("/mtour.js");
+}
+
+QByteArray MarzipanoExport::configurationPrefix() const
+{
+    return QByteArrayLiteral("var APP_DATA = ");
+}
+
+QString MarzipanoExport::libraryStepText() const
+{
+    return QStringLiteral("Saving Marzipano Files");
+}
+
+ResultCode MarzipanoExport::finish(const QString &outputFolder)
+{
+    progress.setText1(QStringLiteral("Saving Custom Icons"));
+    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true))
+        return ResourceTransferFailed;
+    return writePage(libraryFolder + QStringLiteral("/mtour.html"), outputFolder + QStringLiteral("/mtour.html"),
+                     {{QStringLiteral("$MPSCENESLIST$"), sceneList},
+                      {QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}});
+}

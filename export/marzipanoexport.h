@@ -1,0 +1,39 @@
+#ifndef MARZIPANOEXPORT_H
+#define MARZIPANOEXPORT_H
+
+#include "export/tourexport.h"
+
+#include <QJsonArray>
+
+class Node;
+
+// A tour for the Marzipano viewer: "mtour.js" holding APP_DATA, hotspot icons in
+// "vticons" and "mtour.html" with the title and the scene list.
+class MarzipanoExport : public TourExport
+{
+public:
+    MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
+
+    // A node's hotspot object; an empty object for nodes Marzipano does not show.
+    static QJsonObject hotspot(const Tour &tour, const Node &node);
+    // The level list of a scene: level 1 first again as the preview level, then
+    // every level written, each as wide as its tiles make it.
+    static QJsonArray levels(const SceneTiles &tiles);
+    static QString sceneListLine(const Scene &scene);
+
+protected:
+    void startConfiguration() override;
+    void addScene(const Scene &scene, const SceneTiles &tiles) override;
+    QJsonObject configuration() const override;
+    QString configurationFileName() const override;
+    QByteArray configurationPrefix() const override;
+    QString libraryStepText() const override;
+    ResultCode finish(const QString &outputFolder) override;
+
+private:
+    QJsonObject top;
+    QJsonArray scenes;
+    QString sceneList;
+};
+
+#endif

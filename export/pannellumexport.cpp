@@ -1,0 +1,132 @@
+#include "export/pannellumexport.h"
+
+#include "export/exportfiles.h"
+#include "export/exportvalidation.h"
+#include "model/tour.h"
+
+#include <QJsonArray>
+
+namespace {
+
+double degrees(int millidegrees)
+{
+    return millidegrees / 1000.0;
+}
+
+} // namespace
+
+PannellumExport::PannellumExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
+    : TourExport(tour, libraryFolder, progress)
+{
+}
+
+QJsonObject PannellumExport::defaults(const Tour &tour)
+{
+    QJsonObject object;
+    if (!tour.title().isEmpty())
+        object.insert(QStringLiteral("title"), tour.title());
+    if (!tour.author().isEmpty())
+        object.insert(QStringLiteral("author"), tour.author());
+    if (!tour.startingScene().isEmpty()) {
+        object.insert(QStringLiteral("firstScene"), exportIdOfScene(tour, tour.startingScene()));
+        object.insert(QStringLiteral("pitch"), degrees(tour.startingSceneLat()));
+        object.insert(QStringLiteral("yaw"), degrees(tour.startingSceneLon()));
+    }
+    if (tour.sceneFade() >= 0)
+        object.insert(QStringLiteral("sceneFadeDuration"), tour.sceneFade());
+    object.insert(QStringLiteral("compass"), tour.compass());
+    object.insert(QStringLiteral("autoLoad"), tour.autoLoad());
+    if (tour.autoRotate() >= 0)
+        object.insert(QStringLiteral("autoRotateInactivityDelay"), tour.autoRotate());
+    object.insert(QStringLiteral("hotSpotDebug"), tour.debug());
+    return object;
+}
+
+QJsonObject PannellumExport::hotspot(const Tour &tour, const Node &node)
+{
+    QJsonObject spot;
+    spot.insert(QStringLiteral("pitch"), degrees(node.lat()));
+    spot.insert(QStringLiteral("yaw"), degrees(node.lon()));
+    if (node.isLink()) {
+        spot.insert(QStringLiteral("type"), QStringLiteral("scene"));
+        spot.insert(QStringLiteral("text"), node.title());
+        spot.insert(QStringLiteral("sceneId"), exportIdOfScene(tour, node.destId()));
+        spot.insert(QStringLiteral("targetPitch"), degrees(node.arrivalLat()));
+        spot.insert(QStringLiteral("targetYaw"), degrees(node.arrivalLon()));
+    } else if (node.isInfo() || node.isMedia() || node.isMusic()) {
+        spot.insert(QStringLiteral("type"), QStringLiteral("info"));
+        QString text = node.title();
+        if (!node.description().isEmpty())
+            text += QStringLiteral(" - ") + node.description();
+        spot.insert(QStringLiteral("text"), text);
+        if (!node.url().isEmpty())
+            spot.insert(QStringLiteral("URL"), node.url());
+    }
+    return spot;
+}
+
+QJsonObject PannellumExport::sceneObject(const Tour &tour, const Scene &scene, const SceneTiles &tiles)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("northoffset"), scene.northOffsetLon() / 1000);
+    object.insert(QStringLiteral("title"), scene.sceneName());
+    object.insert(QStringLiteral("preview"), QStringLiteral("/1/f/0/0.jpg"));
+    object.insert(QStringLiteral("type"), QStringLiteral("multires"));
+    // The viewer works out the width of level n as cubeResolution / 2^(maxLevel - n),
+    // so it is given the width of the top level written, not the face width: a face
+    // of 3000 pixels is cut up to 2048, and 3000 would make it ask for tiles that do
+    // not exist on every level.
+    object.insert(QStringLiteral("multiRes"),
+                  QJsonObject{{QStringLiteral("basePath"), QStringLiteral("./") + scene.exportId()},
+                              {QStringLiteral("path"), QStringLiteral("/%l/%s/%y/%x")},
+                              {QStringLiteral("fallbackPath"), QStringLiteral("/1/%s/%y/%x")},
+                              {QStringLiteral("extension"), QStringLiteral("jpg")},
+                              {QStringLiteral("tileResolution"), tiles.tileSize},
+                              {QStringLiteral("maxLevel"), tiles.levelCount},
+                              {QStringLiteral("cubeResolution"), tiles.topLevelSize()}});
+    QJsonArray spots;
+    for (const Node &node : scene.nodes())
+        spots.append(hotspot(tour, node));
+    object.insert(QStringLiteral("hotSpots"), spots);
+    return object;
+}
+
+void PannellumExport::startConfiguration()
+{
+    top = QJsonObject();
+    scenes = QJsonObject();
+    top.insert(QStringLiteral("default"), defaults(tour));
+}
+
+void PannellumExport::addScene(const Scene &scene, const SceneTiles &tiles)
+{
+    scenes.insert(scene.exportId(), sceneObject(tour, scene, tiles));
+}
+
+QJsonObject PannellumExport::configuration() const
+{
+    QJsonObject config = top;
+    config.insert(QStringLiteral("scenes"), scenes);
+    return config;
+}
+
+QString PannellumExport::configurationFileName() const
+{
+    return QStringLiteral("/ptour.js");
+}
+
+QByteArray PannellumExport::configurationPrefix() const
+{
+    return QByteArrayLiteral("var tourdata = ");
+}
+
+QString PannellumExport::libraryStepText() const
+{
+    return QStringLiteral("Saving Panellum Files");
+}
+
+ResultCode PannellumExport::finish(const QString &outputFolder)
+{
+    return writePage(libraryFolder + QStringLiteral("/ptour.html"), outputFolder + QStringLiteral("/ptour.html"),
+                     {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}});
+}

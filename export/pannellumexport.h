@@ -1,0 +1,33 @@
+#ifndef PANNELLUMEXPORT_H
+#define PANNELLUMEXPORT_H
+
+#include "export/tourexport.h"
+
+class Node;
+
+// A tour for the Pannellum viewer in its multi-resolution mode: "ptour.js" holding
+// tourdata and "ptour.html" with the title.
+class PannellumExport : public TourExport
+{
+public:
+    PannellumExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
+
+    static QJsonObject defaults(const Tour &tour);
+    static QJsonObject hotspot(const Tour &tour, const Node &node);
+    static QJsonObject sceneObject(const Tour &tour, const Scene &scene, const SceneTiles &tiles);
+
+protected:
+    void startConfiguration() override;
+    void addScene(const Scene &scene, const SceneTiles &tiles) override;
+    QJsonObject configuration() const override;
+    QString configurationFileName() const override;
+    QByteArray configurationPrefix() const override;
+    QString libraryStepText() const override;
+    ResultCode finish(const QString &outputFolder) override;
+
+private:
+    QJsonObject top;
+    QJsonObject scenes;
+};
+
+#endif

@@ -1,0 +1,77 @@
+#include "export/scenetiles.h"
+
+#include "export/exportprogress.h"
+#include "model/scene.h"
+#include "processing/sceneimage.h"
+
+#include <QObject>
+#include <QVector>
+
+SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
+                            const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
+                            ExportProgress &progress)
+{
+    SceneTiles tiles;
+    if (patterns.size() != 6 || maxTileSize <= 0) {
+        tiles.result = InvalidTargetImageSize;
+        return tiles;
+    }
+
+    SceneImage image;
+    progress.setProgress(0);
+
+    // The pipeline and the faces call processEvents and check their abort flags from
+    // their loops; every report they make is also the moment to look at the caller's
+    // cancel request. The request is sticky, so an operation that clears its own flag
+    // when it starts is stopped again at its first report.
+    auto poll = [&image, &progress]() {
+        if (progress.cancelRequested())
+            image.handleAbort();
+    };
+    QVector<QMetaObject::Connection> connections;
+    connections << QObject::connect(&image, &SceneImage::progressUpdate, [&](const QString &message) {
+        progress.setText2(message);
+        poll();
+    });
+    connections << QObject::connect(&image, &SceneImage::percentUpdate, poll);
+
+    tiles.result = image.loadScene(scene.imageFolder(), false, false, false, false);
+    if (tiles.result == Success && progress.cancelRequested())
+        tiles.result = OperationCancelled;
+
+    if (tiles.result == Success) {
+        progress.setProgress(50);
+        const int width = image.face(0).width();
+        const int tileSize = qMin(width, maxTileSize);
+        for (int k = 0; k < 6; ++k) {
+            connections << QObject::connect(&image, &SceneImage::abort, &image.face(k), &Face::handleAbort);
+            connections << QObject::connect(&image.face(k), &Face::percentUpdate, poll);
+        }
+        int levels = 0;
+        for (int p = 0; tileSize > 0 && double(tileSize) * (1LL << p) <= double(width) && tiles.result == Success;
+             ++p) {
+            const QString levelFolder = sceneFolder + QLatin1Char('/') + QString::number(p + 1);
+            const int levelSize = tileSize << p;
+            for (int k = 0; k < 6 && tiles.result == Success; ++k) {
+                tiles.result = image.face(k).exportTiles(levelSize, tileSize, levelFolder, patterns.at(k));
+                if (tiles.result == Success && progress.cancelRequested())
+                    tiles.result = OperationCancelled;
+                progress.setProgress(100 * k / 6);
+            }
+            ++levels;
+        }
+        tiles.faceSize = width;
+        tiles.tileSize = tileSize;
+        tiles.levelCount = levels;
+        progress.setProgress(100);
+        if (tiles.result == Success && width <= 0)
+            tiles.result = LoadFullSizeFaceFailed;
+        if (tiles.result == Success)
+            tiles.result = image.saveCubeStrip(previewFaceSize, previewOrder,
+                                               sceneFolder + QStringLiteral("/preview.jpg"));
+    }
+
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
+    return tiles;
+}

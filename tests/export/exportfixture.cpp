@@ -1,0 +1,55 @@
+#include "exportfixture.h"
+
+#include "processing/sceneimage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+namespace ExportFixture {
+
+const QColor topBand(250, 130, 0);
+const QColor leftBand(250, 110, 150);
+const QColor bottomBand(90, 50, 10);
+
+QColor faceColour(int sceneIndex, int face)
+{
+    // Far apart from each other and from the bands, also after JPEG compression.
+    static const QColor first[6] = {QColor(220, 30, 30), QColor(30, 190, 40), QColor(40, 40, 150),
+                                    QColor(230, 210, 20), QColor(0, 140, 140), QColor(140, 20, 140)};
+    static const QColor second[6] = {QColor(120, 120, 0), QColor(0, 60, 110), QColor(160, 90, 60),
+                                     QColor(60, 0, 60), QColor(250, 250, 120), QColor(0, 250, 0)};
+    return sceneIndex % 2 ? second[face] : first[face];
+}
+
+bool writeFaces(const QString &imagePath, int size, int sceneIndex)
+{
+    QDir().mkpath(QFileInfo(imagePath).absolutePath());
+    const QString folder = SceneImage::faceFolderFor(imagePath);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    const int band = qMax(1, size / 16);
+    for (int face = 0; face < 6; ++face) {
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(faceColour(sceneIndex, face));
+        QPainter painter(&image);
+        painter.fillRect(0, 0, size, band, topBand);
+        painter.fillRect(0, size - band, size, band, bottomBand);
+        painter.fillRect(0, 0, band, size, leftBand);
+        painter.end();
+        if (!image.save(folder + QStringLiteral("/face00") + QString::number(face) + QStringLiteral(".png")))
+            return false;
+    }
+    return true;
+}
+
+Scene scene(const QString &name, const QString &imagePath)
+{
+    Scene scene;
+    scene.setSceneName(name);
+    scene.setImageFolder(imagePath);
+    return scene;
+}
+
+}

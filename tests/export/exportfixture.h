@@ -1,0 +1,27 @@
+#ifndef EXPORTFIXTURE_H
+#define EXPORTFIXTURE_H
+
+#include "model/scene.h"
+
+#include <QColor>
+#include <QString>
+
+// Scenes whose full-size faces are already on disk, so an export loads them instead of
+// building them from a panorama. Each face is a solid colour with bands along its
+// top, bottom and left image edges, so a viewer that shows a face turned or mirrored can
+// be caught.
+namespace ExportFixture {
+
+QColor faceColour(int sceneIndex, int face);
+extern const QColor topBand;
+extern const QColor leftBand;
+extern const QColor bottomBand;
+
+// Writes the six face files that belong to imagePath (the image itself need not exist).
+bool writeFaces(const QString &imagePath, int size, int sceneIndex);
+
+Scene scene(const QString &name, const QString &imagePath);
+
+}
+
+#endif

@@ -1,0 +1,185 @@
+// The per-scene step of an export: tile levels from the full-size faces, the preview
+// strip, failures and cancel.
+
+#include "exportfixture.h"
+#include "export/exportprogress.h"
+#include "export/exportsettings.h"
+#include "export/scenetiles.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool near(QRgb a, const QColor &b, int tolerance = 16)
+{
+    return qAbs(qRed(a) - b.red()) < tolerance && qAbs(qGreen(a) - b.green()) < tolerance
+        && qAbs(qBlue(a) - b.blue()) < tolerance;
+}
+
+SceneTiles exportTiles(const Scene &scene, const QString &folder, ExportProgress &progress)
+{
+    return exportSceneTiles(scene, ExportSettings::maxTileSize, ExportSettings::tilePathPatterns(), folder,
+                            ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder, progress);
+}
+
+// Asks to stop once the step has reported this many percentages.
+class CancellingProgress : public ExportProgress
+{
+public:
+    explicit CancellingProgress(int after)
+        : after(after)
+    {
+    }
+    void setProgress(int) override { ++reports; }
+    bool cancelRequested() override { return reports > after; }
+    int after;
+    int reports = 0;
+};
+
+} // namespace
+
+class TestSceneTiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void levels_data();
+    void levels();
+    void previewStacksFacesInViewerOrder();
+    void tilesShowTheirFace();
+    void missingFacesFail();
+    void cancel_data();
+    void cancel();
+};
+
+void TestSceneTiles::levels_data()
+{
+    QTest::addColumn<int>("faceSize");
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("tileSize");
+    QTest::addColumn<int>("topLevel");
+    QTest::addColumn<int>("topTiles"); // tiles per row of the top level
+
+    QTest::newRow("1024") << 1024 << 3 << 256 << 1024 << 4;
+    QTest::newRow("3000 stops at 2048") << 3000 << 4 << 256 << 2048 << 8;
+    QTest::newRow("256") << 256 << 1 << 256 << 256 << 1;
+    QTest::newRow("200 is one level of one tile") << 200 << 1 << 200 << 200 << 1;
+    QTest::newRow("600") << 600 << 2 << 256 << 512 << 2;
+}
+
+void TestSceneTiles::levels()
+{
+    QFETCH(int, faceSize);
+    QFETCH(int, levelCount);
+    QFETCH(int, tileSize);
+    QFETCH(int, topLevel);
+    QFETCH(int, topTiles);
+
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(ExportFixture::writeFaces(image, faceSize, 0));
+    ExportProgress progress;
+    const QString folder = dir.filePath("out/Hall");
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), folder, progress);
+
+    QCOMPARE(tiles.result, ResultCode(Success));
+    QCOMPARE(tiles.levelCount, levelCount);
+    QCOMPARE(tiles.faceSize, faceSize);
+    QCOMPARE(tiles.tileSize, tileSize);
+    QCOMPARE(tiles.topLevelSize(), topLevel);
+
+    const QStringList letters{"f", "r", "b", "l", "u", "d"};
+    for (const QString &letter : letters) {
+        const QString last = QStringLiteral("%1/%2/%3/%4/%4.jpg").arg(folder).arg(levelCount).arg(letter).arg(topTiles - 1);
+        QVERIFY2(QFile::exists(last), qPrintable(last));
+        QVERIFY(!QFile::exists(QStringLiteral("%1/%2/%3/0/%4.jpg").arg(folder).arg(levelCount).arg(letter).arg(topTiles)));
+    }
+    QVERIFY(!QFile::exists(folder + "/" + QString::number(levelCount + 1)));
+    QCOMPARE(QImage(folder + "/1/f/0/0.jpg").size(), QSize(tileSize, tileSize));
+
+    int count = 0;
+    QDirIterator it(folder, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    int expected = 1; // preview.jpg
+    for (int p = 0; p < levelCount; ++p)
+        expected += 6 * (1 << p) * (1 << p);
+    QCOMPARE(count, expected);
+}
+
+void TestSceneTiles::previewStacksFacesInViewerOrder()
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(ExportFixture::writeFaces(image, 512, 0));
+    ExportProgress progress;
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
+    QCOMPARE(tiles.result, ResultCode(Success));
+
+    const QImage preview(dir.filePath("Hall/preview.jpg"));
+    QCOMPARE(preview.size(), QSize(256, 1536));
+    const int order[6] = {2, 5, 0, 3, 1, 4}; // b d f l r u
+    for (int k = 0; k < 6; ++k)
+        QVERIFY2(near(preview.pixel(160, k * 256 + 160), ExportFixture::faceColour(0, order[k])), qPrintable(QString::number(k)));
+}
+
+void TestSceneTiles::tilesShowTheirFace()
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(ExportFixture::writeFaces(image, 512, 1));
+    ExportProgress progress;
+    QCOMPARE(exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress).result,
+             ResultCode(Success));
+    const QStringList letters{"f", "r", "b", "l", "u", "d"};
+    for (int face = 0; face < 6; ++face) {
+        // Bottom-right tile of level 2: face colour, bottom band at its foot.
+        const QImage tile(dir.filePath("Hall/2/" + letters[face] + "/1/1.jpg"));
+        QVERIFY(near(tile.pixel(128, 100), ExportFixture::faceColour(1, face)));
+        QVERIFY(near(tile.pixel(128, 252), ExportFixture::bottomBand));
+        // Top-left tile: the two bands.
+        const QImage corner(dir.filePath("Hall/2/" + letters[face] + "/0/0.jpg"));
+        QVERIFY(near(corner.pixel(128, 4), ExportFixture::topBand));
+        QVERIFY(near(corner.pixel(4, 128), ExportFixture::leftBand));
+    }
+}
+
+void TestSceneTiles::missingFacesFail()
+{
+    QTemporaryDir dir;
+    ExportProgress progress;
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", dir.filePath("missing.jpg")),
+                                         dir.filePath("Hall"), progress);
+    QVERIFY(tiles.result != Success);
+    QCOMPARE(tiles.levelCount, 0);
+    QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
+}
+
+void TestSceneTiles::cancel_data()
+{
+    QTest::addColumn<int>("after");
+    QTest::newRow("before loading") << -1;
+    QTest::newRow("while cutting") << 3;
+}
+
+void TestSceneTiles::cancel()
+{
+    QFETCH(int, after);
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(ExportFixture::writeFaces(image, 1024, 0));
+    CancellingProgress progress(after);
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
+    QCOMPARE(tiles.result, ResultCode(OperationCancelled));
+    QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
+    QVERIFY(!QFile::exists(dir.filePath("Hall/3")));
+}
+
+QTEST_GUILESS_MAIN(TestSceneTiles)
+#include "tst_scenetiles.moc"

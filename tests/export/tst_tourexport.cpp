@@ -1,0 +1,504 @@
+// Whole export runs for both viewers: the files written, the configurations, the
+// pages, and every way a run can fail.
+
+#include "exportfixture.h"
+#include "export/exportprogress.h"
+#include "export/marzipanoexport.h"
+#include "export/pannellumexport.h"
+#include "model/nodetype.h"
+#include "model/tour.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const double pi = 3.141592654;
+
+class RecordingProgress : public ExportProgress
+{
+public:
+    void setText1(const QString &text) override { texts << text; }
+    void advanceProgressBase(int step) override { advanced += step; }
+    QStringList texts;
+    int advanced = 0;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject readConfiguration(const QString &path, const QByteArray &prefix)
+{
+    const QByteArray text = readFile(path);
+    if (!text.startsWith(prefix))
+        return QJsonObject();
+    return QJsonDocument::fromJson(text.mid(prefix.size())).object();
+}
+
+Node node(int type, int lat, int lon)
+{
+    Node n;
+    n.setType(type);
+    n.setLat(lat);
+    n.setLon(lon);
+    return n;
+}
+
+int typeNamed(const char *name)
+{
+    for (int type = 0; type < NodeTypeCount; ++type) {
+        if (qstrcmp(nodeTypeName(type), name) == 0)
+            return type;
+    }
+    return -1;
+}
+
+// A temporary folder holding two scenes' faces, a library folder with our real page
+// templates and one viewer file, and an output folder.
+struct Workspace {
+    QTemporaryDir dir;
+    QString library() const { return dir.filePath("lib"); }
+    QString output() const { return dir.filePath("out"); }
+
+    bool prepare()
+    {
+        for (const char *viewer : {"marzipano/mtour.html", "pannellum/ptour.html"}) {
+            const QString name = QString::fromLatin1(viewer).section('/', 1);
+            if (!writeFile(library() + "/" + name, readFile(QStringLiteral(VANTORA_WEB_SOURCE_DIR "/") + viewer)))
+                return false;
+        }
+        return writeFile(library() + "/files.lst", "viewer.js\n") && writeFile(library() + "/viewer.js", "viewer")
+            && QDir().mkpath(output());
+    }
+
+    Tour tour(int firstFaceSize = 256)
+    {
+        Tour t;
+        t.setTitle(QStringLiteral("Tour"));
+        const QString first = dir.filePath("images/living.jpg");
+        const QString second = dir.filePath("images/hall.jpg");
+        ExportFixture::writeFaces(first, firstFaceSize, 0);
+        ExportFixture::writeFaces(second, 256, 1);
+        t.scenes().append(ExportFixture::scene(QStringLiteral("Living Room"), first));
+        t.scenes().append(ExportFixture::scene(QStringLiteral("Hall: East/West"), second));
+        t.setStartingScene(t.scene(1).id(), -12345, 90000);
+        return t;
+    }
+};
+
+std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
+                                        ExportProgress &progress)
+{
+    if (marzipano)
+        return std::unique_ptr<TourExport>(new MarzipanoExport(tour, library, progress));
+    return std::unique_ptr<TourExport>(new PannellumExport(tour, library, progress));
+}
+
+} // namespace
+
+class TestTourExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void marzipanoFolder();
+    void marzipanoHotspots();
+    void marzipanoLevels_data();
+    void marzipanoLevels();
+    void pannellumFolder();
+    void pannellumDefaults();
+    void pannellumHotspots();
+    void pannellumLevels_data();
+    void pannellumLevels();
+
+    void pagesEscapeAndKeepText_data();
+    void pagesEscapeAndKeepText();
+    void failures_data();
+    void failures();
+    void failingSceneWritesNoConfiguration();
+    void secondExportKeepsLibraryFiles();
+};
+
+void TestTourExport::marzipanoFolder()
+{
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    const Tour tour = ws.tour(512);
+    RecordingProgress progress;
+    MarzipanoExport exporter(tour, ws.library(), progress);
+    QCOMPARE(exporter.run(ws.output()), ResultCode(Success));
+
+    QCOMPARE(progress.texts, QStringList({"Exporting Living Room", "Exporting Hall: East/West",
+                                          "Saving Tour Configuration", "Saving Marzipano Files",
+                                          "Saving Custom Icons"}));
+    QCOMPARE(progress.advanced, 300);
+
+    const QByteArray script = readFile(ws.output() + "/mtour.js");
+    QVERIFY(script.startsWith("var APP_DATA = {"));
+    QVERIFY(script.endsWith("}\n"));
+    const QJsonObject config = readConfiguration(ws.output() + "/mtour.js", "var APP_DATA = ");
+    QCOMPARE(config.value("name").toString(), QStringLiteral("Tour"));
+    QCOMPARE(config.value("initialscene").toString(), QStringLiteral("HallEastWest"));
+    QCOMPARE(config.value("settings").toObject(),
+             QJsonObject({{"mouseViewMode", "drag"}, {"autorotateEnabled", false},
+                          {"fullscreenButton", true}, {"viewControlButtons", true}}));
+    const QJsonArray scenes = config.value("scenes").toArray();
+    QCOMPARE(scenes.size(), 2);
+    const QJsonObject first = scenes.at(0).toObject();
+    QCOMPARE(first.value("id").toString(), QStringLiteral("LivingRoom"));
+    QCOMPARE(first.value("name").toString(), QStringLiteral("Living Room"));
+    QCOMPARE(first.value("faceSize").toInt(), 512);
+    QCOMPARE(first.value("initialViewParameters").toObject(),
+             QJsonObject({{"yaw", 0}, {"pitch", 0}, {"fov", 1.2}}));
+    QCOMPARE(scenes.at(1).toObject().value("id").toString(), QStringLiteral("HallEastWest"));
+
+    for (const char *path : {"LivingRoom/2/f/1/1.jpg", "LivingRoom/preview.jpg", "HallEastWest/1/d/0/0.jpg",
+                             "viewer.js", "mtour.html"})
+        QVERIFY2(QFile::exists(ws.output() + "/" + path), path);
+    QVERIFY(!QFile::exists(ws.output() + "/files.lst"));
+
+    const QStringList icons = QDir(ws.output() + "/vticons").entryList(QDir::Files, QDir::Name);
+    QCOMPARE(icons, QStringList({"bexit.png", "binfo.png", "blink000.png", "bmedia.png", "bmusic.png",
+                                 "wexit.png", "winfo.png", "wlink000.png", "wmedia.png", "wmusic.png"}));
+    QCOMPARE(QImage(ws.output() + "/vticons/wlink000.png").size(), QSize(256, 256));
+
+    const QString page = QString::fromUtf8(readFile(ws.output() + "/mtour.html"));
+    QVERIFY(page.contains("<title>Tour</title>"));
+    QVERIFY(page.contains("<a href='#' class='scene' data-id='LivingRoom'><li class='text'>Living Room</li></a>\n"
+                          "<a href='#' class='scene' data-id='HallEastWest'><li class='text'>Hall: East/West</li></a>\n"));
+    QVERIFY(!page.contains("$MPSCENESLIST$"));
+    QVERIFY(!page.contains("$TITLE$"));
+}
+
+void TestTourExport::marzipanoHotspots()
+{
+    Tour tour;
+    Scene target;
+    target.setSceneName(QStringLiteral("Hall B"));
+    tour.scenes().append(target);
+
+    Node link = node(typeNamed("wlink090"), -10000, 90000);
+    link.setTitle(QStringLiteral("To the hall"));
+    link.setDestId(target.id());
+    link.setArrivalLat(9000);
+    link.setArrivalLon(-45000);
+    const QJsonObject spot = MarzipanoExport::hotspot(tour, link);
+    QCOMPARE(spot.value("icon").toString(), QStringLiteral("vticons/wlink000.png"));
+    QCOMPARE(spot.value("rotation").toDouble(), 90 * pi * 2 / 360);
+    QCOMPARE(spot.value("yaw").toDouble(), 90000 * pi * 2 / 360000);
+    QCOMPARE(spot.value("pitch").toDouble(), -10000 * pi / 180000);
+    QCOMPARE(spot.value("title").toString(), QStringLiteral("To the hall"));
+    QCOMPARE(spot.value("target").toString(), QStringLiteral("HallB"));
+    QCOMPARE(spot.value("initialViewParameters").toObject(),
+             QJsonObject({{"yaw", -45000 * pi * 2 / 360000}, {"pitch", 9000 * pi / 180000}, {"fov", 1.2}}));
+    QCOMPARE(spot.value("options").toObject(), QJsonObject({{"transitionDuration", 2000}}));
+
+    Node lost = node(typeNamed("bexit"), 0, 0);
+    lost.setDestId(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QCOMPARE(MarzipanoExport::hotspot(tour, lost).value("target").toString(), QString());
+    QCOMPARE(MarzipanoExport::hotspot(tour, lost).value("icon").toString(), QStringLiteral("vticons/bexit.png"));
+
+    Node info = node(typeNamed("binfo"), 0, 0);
+    info.setDescription(QStringLiteral("first\nsecond"));
+    QCOMPARE(MarzipanoExport::hotspot(tour, info).value("text").toString(), QStringLiteral("first<br/>second"));
+    QVERIFY(!MarzipanoExport::hotspot(tour, info).contains("target"));
+
+    for (const char *name : {"start", "wmusic", "bmedia"})
+        QVERIFY2(MarzipanoExport::hotspot(tour, node(typeNamed(name), 0, 0)).isEmpty(), name);
+}
+
+void TestTourExport::marzipanoLevels_data()
+{
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("tileSize");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<int>("expectedTile");
+    QTest::newRow("1024") << 3 << 256 << QList<int>{256, 256, 512, 1024} << 256;
+    QTest::newRow("3000") << 4 << 256 << QList<int>{256, 256, 512, 1024, 2048} << 256;
+    // A face narrower than a tile is cut into tiles of its own width.
+    QTest::newRow("200") << 1 << 200 << QList<int>{200, 200} << 200;
+}
+
+void TestTourExport::marzipanoLevels()
+{
+    QFETCH(int, levelCount);
+    QFETCH(int, tileSize);
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, expectedTile);
+    SceneTiles tiles;
+    tiles.levelCount = levelCount;
+    tiles.tileSize = tileSize;
+    const QJsonArray levels = MarzipanoExport::levels(tiles);
+    QCOMPARE(levels.size(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+        QCOMPARE(levels.at(i).toObject().value("size").toInt(), sizes.at(i));
+        QCOMPARE(levels.at(i).toObject().value("tileSize").toInt(), expectedTile);
+    }
+}
+
+void TestTourExport::pannellumFolder()
+{
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = ws.tour(512);
+    tour.scene(0).setNorthOffsetLon(45999);
+    tour.scene(1).setNorthOffsetLon(-45999);
+    RecordingProgress progress;
+    PannellumExport exporter(tour, ws.library(), progress);
+    QCOMPARE(exporter.run(ws.output()), ResultCode(Success));
+    QCOMPARE(progress.texts.mid(2), QStringList({"Saving Tour Configuration", "Saving Panellum Files"}));
+
+    const QByteArray script = readFile(ws.output() + "/ptour.js");
+    QVERIFY(script.startsWith("var tourdata = {"));
+    const QJsonObject config = readConfiguration(ws.output() + "/ptour.js", "var tourdata = ");
+    const QJsonObject scenes = config.value("scenes").toObject();
+    QCOMPARE(scenes.keys(), QStringList({"HallEastWest", "LivingRoom"}));
+    const QJsonObject living = scenes.value("LivingRoom").toObject();
+    QCOMPARE(living.value("northoffset").toInt(), 45);
+    QCOMPARE(scenes.value("HallEastWest").toObject().value("northoffset").toInt(), -45);
+    QCOMPARE(living.value("title").toString(), QStringLiteral("Living Room"));
+    QCOMPARE(living.value("preview").toString(), QStringLiteral("/1/f/0/0.jpg"));
+    QCOMPARE(living.value("type").toString(), QStringLiteral("multires"));
+    QCOMPARE(living.value("multiRes").toObject(),
+             QJsonObject({{"basePath", "./LivingRoom"}, {"path", "/%l/%s/%y/%x"}, {"fallbackPath", "/1/%s/%y/%x"},
+                          {"extension", "jpg"}, {"tileResolution", 256}, {"maxLevel", 2},
+                          {"cubeResolution", 512}}));
+    QCOMPARE(living.value("hotSpots").toArray(), QJsonArray());
+    QVERIFY(QFile::exists(ws.output() + "/LivingRoom/2/l/1/0.jpg"));
+    QVERIFY(QFile::exists(ws.output() + "/viewer.js"));
+    QVERIFY(QFile::exists(ws.output() + "/ptour.html"));
+    QVERIFY(!QFile::exists(ws.output() + "/vticons"));
+}
+
+void TestTourExport::pannellumDefaults()
+{
+    Tour tour;
+    Scene scene;
+    scene.setSceneName(QStringLiteral("Front Door"));
+    tour.scenes().append(scene);
+    tour.setTitle(QStringLiteral("Tour"));
+    tour.setStartingScene(scene.id(), -12345, 90000);
+    tour.setSceneFade(-1);
+    tour.setAutoRotate(0);
+    tour.setCompass(true);
+    tour.setDebug(true);
+    QCOMPARE(PannellumExport::defaults(tour),
+             QJsonObject({{"title", "Tour"}, {"firstScene", "FrontDoor"}, {"pitch", -12.345}, {"yaw", 90},
+                          {"compass", true}, {"autoLoad", true}, {"autoRotateInactivityDelay", 0},
+                          {"hotSpotDebug", true}}));
+
+    tour.setAuthor(QStringLiteral("Ann"));
+    tour.setSceneFade(500);
+    tour.setAutoRotate(-1);
+    const QJsonObject more = PannellumExport::defaults(tour);
+    QCOMPARE(more.value("author").toString(), QStringLiteral("Ann"));
+    QCOMPARE(more.value("sceneFadeDuration").toInt(), 500);
+    QVERIFY(!more.contains("autoRotateInactivityDelay"));
+}
+
+void TestTourExport::pannellumHotspots()
+{
+    Tour tour;
+    Scene target;
+    target.setSceneName(QStringLiteral("Hall B"));
+    tour.scenes().append(target);
+
+    Node link = node(typeNamed("blink315"), 1500, -2500);
+    link.setTitle(QStringLiteral("Hall"));
+    link.setDestId(target.id());
+    link.setArrivalLat(-3000);
+    link.setArrivalLon(170500);
+    QCOMPARE(PannellumExport::hotspot(tour, link),
+             QJsonObject({{"pitch", 1.5}, {"yaw", -2.5}, {"type", "scene"}, {"text", "Hall"},
+                          {"sceneId", "HallB"}, {"targetPitch", -3}, {"targetYaw", 170.5}}));
+
+    Node door = node(typeNamed("winfo"), 0, 0);
+    door.setTitle(QStringLiteral("Door"));
+    QCOMPARE(PannellumExport::hotspot(tour, door).value("text").toString(), QStringLiteral("Door"));
+    door.setDescription(QStringLiteral("Back exit"));
+    door.setUrl(QStringLiteral("https://example.org/door"));
+    QCOMPARE(PannellumExport::hotspot(tour, door),
+             QJsonObject({{"pitch", 0}, {"yaw", 0}, {"type", "info"}, {"text", "Door - Back exit"},
+                          {"URL", "https://example.org/door"}}));
+
+    for (const char *name : {"wmedia", "bmusic"})
+        QCOMPARE(PannellumExport::hotspot(tour, node(typeNamed(name), 0, 0)).value("type").toString(),
+                 QStringLiteral("info"));
+    QCOMPARE(PannellumExport::hotspot(tour, node(typeNamed("start"), 2000, 3000)),
+             QJsonObject({{"pitch", 2}, {"yaw", 3}}));
+    Node lost = node(typeNamed("wexit"), 0, 0);
+    lost.setDestId(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QCOMPARE(PannellumExport::hotspot(tour, lost).value("sceneId").toString(), QString());
+
+    Scene withNodes;
+    withNodes.nodes() << link << door << node(typeNamed("start"), 0, 0);
+    SceneTiles tiles{Success, 1, 256, 256};
+    QCOMPARE(PannellumExport::sceneObject(tour, withNodes, tiles).value("hotSpots").toArray().size(), 3);
+}
+
+void TestTourExport::pannellumLevels_data()
+{
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("faceSize");
+    QTest::addColumn<int>("tileSize");
+    QTest::addColumn<int>("cubeResolution");
+    QTest::newRow("2048") << 4 << 2048 << 256 << 2048;
+    // The viewer derives each level's width from cubeResolution; the face width of
+    // 3000 would have it ask for tiles that were never cut.
+    QTest::newRow("3000 describes the 2048 level") << 4 << 3000 << 256 << 2048;
+    QTest::newRow("200") << 1 << 200 << 200 << 200;
+}
+
+void TestTourExport::pannellumLevels()
+{
+    QFETCH(int, levelCount);
+    QFETCH(int, faceSize);
+    QFETCH(int, tileSize);
+    QFETCH(int, cubeResolution);
+    Tour tour;
+    Scene scene;
+    const QJsonObject multiRes = PannellumExport::sceneObject(tour, scene, SceneTiles{Success, levelCount, faceSize, tileSize})
+                                     .value("multiRes").toObject();
+    QCOMPARE(multiRes.value("maxLevel").toInt(), levelCount);
+    QCOMPARE(multiRes.value("tileResolution").toInt(), tileSize);
+    QCOMPARE(multiRes.value("cubeResolution").toInt(), cubeResolution);
+}
+
+void TestTourExport::pagesEscapeAndKeepText_data()
+{
+    QTest::addColumn<bool>("marzipano");
+    QTest::newRow("marzipano") << true;
+    QTest::newRow("pannellum") << false;
+}
+
+void TestTourExport::pagesEscapeAndKeepText()
+{
+    QFETCH(bool, marzipano);
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = ws.tour();
+    tour.setTitle(QStringLiteral("Château Ōsaka <b>Hall & \"Bar\"</b>"));
+    tour.scene(0).setSceneName(QStringLiteral("<b>Hall & \"Bar\"</b>"));
+    tour.scene(1).setSceneName(QStringLiteral("Küche 'x'"));
+    RecordingProgress progress;
+    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
+
+    const QByteArray page = readFile(ws.output() + (marzipano ? "/mtour.html" : "/ptour.html"));
+    QVERIFY(page.contains("<meta charset=\"utf-8\">"));
+    QVERIFY(page.contains("<title>Ch\xc3\xa2teau \xc5\x8csaka &lt;b&gt;Hall &amp; &quot;Bar&quot;&lt;/b&gt;</title>"));
+    QVERIFY(!page.contains("<b>Hall"));
+    if (marzipano) {
+        QVERIFY(page.contains("data-id='&lt;b&gt;Hall&amp;&quot;Bar&quot;&lt;b&gt;'><li class='text'>"
+                              "&lt;b&gt;Hall &amp; &quot;Bar&quot;&lt;/b&gt;</li>"));
+        QVERIFY(page.contains("data-id='K\xc3\xbc" "che&#39;x&#39;'"));
+    }
+    // The configuration keeps the text as it is; JSON carries it safely.
+    const QJsonObject config = readConfiguration(ws.output() + (marzipano ? "/mtour.js" : "/ptour.js"),
+                                                 marzipano ? "var APP_DATA = " : "var tourdata = ");
+    const QString title = marzipano ? config.value("name").toString()
+                                    : config.value("default").toObject().value("title").toString();
+    QCOMPARE(title, tour.title());
+}
+
+void TestTourExport::failures_data()
+{
+    QTest::addColumn<bool>("marzipano");
+    QTest::addColumn<QString>("blocked");  // made a folder so it cannot be written as a file
+    QTest::addColumn<QString>("libraryChange");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("pageWritten");
+
+    for (bool m : {true, false}) {
+        const char *tag = m ? "marzipano" : "pannellum";
+        const QString script = m ? "mtour.js" : "ptour.js";
+        const QString page = m ? "mtour.html" : "ptour.html";
+        QTest::newRow(qPrintable(QString(tag) + ": configuration not writable"))
+            << m << script << QString() << int(WriteFailed) << false;
+        QTest::newRow(qPrintable(QString(tag) + ": page not writable"))
+            << m << page << QString() << int(WriteFailed) << false;
+        QTest::newRow(qPrintable(QString(tag) + ": template missing"))
+            << m << QString() << "remove template" << int(ResourceTransferFailed) << true;
+        QTest::newRow(qPrintable(QString(tag) + ": library file missing"))
+            << m << QString() << "remove viewer" << int(ResourceTransferFailed) << false;
+    }
+    QTest::newRow("marzipano: icon not writable") << true << "vticons/winfo.png" << QString()
+                                                  << int(ResourceTransferFailed) << false;
+}
+
+void TestTourExport::failures()
+{
+    QFETCH(bool, marzipano);
+    QFETCH(QString, blocked);
+    QFETCH(QString, libraryChange);
+    QFETCH(int, result);
+    QFETCH(bool, pageWritten);
+
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    const Tour tour = ws.tour();
+    if (!blocked.isEmpty())
+        QVERIFY(QDir().mkpath(ws.output() + "/" + blocked + "/inside"));
+    if (libraryChange == "remove template")
+        QVERIFY(QFile::remove(ws.library() + (marzipano ? "/mtour.html" : "/ptour.html")));
+    if (libraryChange == "remove viewer")
+        QVERIFY(QFile::remove(ws.library() + "/viewer.js"));
+
+    RecordingProgress progress;
+    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(result));
+    const QFileInfo page(ws.output() + (marzipano ? "/mtour.html" : "/ptour.html"));
+    QCOMPARE(page.isFile(), pageWritten);
+    if (pageWritten)
+        QCOMPARE(page.size(), 0);
+}
+
+void TestTourExport::failingSceneWritesNoConfiguration()
+{
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = ws.tour();
+    tour.scene(1).setImageFolder(ws.dir.filePath("images/missing.jpg"));
+    RecordingProgress progress;
+    MarzipanoExport exporter(tour, ws.library(), progress);
+    QVERIFY(exporter.run(ws.output()) != Success);
+    QVERIFY(QFile::exists(ws.output() + "/LivingRoom/preview.jpg"));
+    for (const char *name : {"mtour.js", "mtour.html", "viewer.js", "vticons"})
+        QVERIFY2(!QFile::exists(ws.output() + "/" + name), name);
+    QCOMPARE(progress.texts.size(), 2);
+}
+
+void TestTourExport::secondExportKeepsLibraryFiles()
+{
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = ws.tour();
+    QVERIFY(writeFile(ws.output() + "/viewer.js", "edited"));
+    QVERIFY(writeFile(ws.output() + "/mtour.js", "old"));
+    ExportProgress progress;
+    QCOMPARE(MarzipanoExport(tour, ws.library(), progress).run(ws.output()), ResultCode(Success));
+    QCOMPARE(readFile(ws.output() + "/viewer.js"), QByteArray("edited"));
+    QVERIFY(readFile(ws.output() + "/mtour.js").startsWith("var APP_DATA = "));
+
+    tour.setOverwriteLibraryFiles(true);
+    QCOMPARE(MarzipanoExport(tour, ws.library(), progress).run(ws.output()), ResultCode(Success));
+    QCOMPARE(readFile(ws.output() + "/viewer.js"), QByteArray("viewer"));
+}
+
+QTEST_GUILESS_MAIN(TestTourExport)
+#include "tst_tourexport.moc"

@@ -1,5 +1,9 @@
 #include "processing/sceneimage.h"
 
+#include "processing/abortablefile.h"
+#include "processing/backgroundjob.h"
+#include "processing/facefile.h"
+#include "processing/facestamp.h"
 #include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
 
@@ -73,11 +77,19 @@ bool SceneImage::hasFaceFiles(const QString &imagePath, bool preview)
     const QString folder = faceFolderFor(imagePath);
     if (folder.isEmpty())
         return false;
+    // Header and tail only, so opening a scene stays quick; a face that still fails
+    // to decode is rebuilt by loadScene.
+    int firstSide = 0;
     for (int i = 0; i < 6; ++i) {
-        if (QFileInfo(faceFileName(folder, i, preview)).size() == 0)
+        int side = 0;
+        if (!FaceFile::looksComplete(faceFileName(folder, i, preview), preview ? PreviewSize : 0, &side))
+            return false;
+        if (i == 0)
+            firstSide = side;
+        else if (side != firstSide)
             return false;
     }
-    return true;
+    return FaceStamp::matches(folder, preview, imagePath);
 }
 
 bool SceneImage::hasFullFaces(const QString &imagePath) const
@@ -111,42 +123,108 @@ int SceneImage::overallPercent(int units) const
 ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews,
                                  bool shrinkFullFaces, bool buildOnly)
 {
-    emit progressUpdate(QStringLiteral("Loading Faces ..."));
+    // A scene image belongs to one piece of work from start to end: a second call
+    // made from inside the first (through processed events) would reset the faces
+    // and the folder the first one is writing to.
+    if (m_busy)
+        return OperationCancelled;
+    m_busy = true;
+    // Cleared before anything is announced: listeners process events when told of
+    // progress, and a Cancel heard then must not be wiped out afterwards.
     reset();
     m_imagePath = imagePath;
     m_faceFolder = faceFolderFor(imagePath);
+    const QString folder = m_faceFolder;
+    emit progressUpdate(QStringLiteral("Loading Faces ..."));
+    const ResultCode result = buildAndLoad(imagePath, folder, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
+    m_busy = false;
+    return result;
+}
 
-    const bool full = hasFullFaces(imagePath);
+ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &folder, bool loadPreviews,
+                                    bool buildPreviews, bool shrinkFullFaces, bool buildOnly)
+{
+    const bool full = hasFaceFiles(imagePath, false);
     const bool buildNeeded = (!full && !buildPreviews)
-        || (!hasPreviewFaces(imagePath) && (loadPreviews || buildPreviews));
+        || (!hasFaceFiles(imagePath, true) && (loadPreviews || buildPreviews));
     total = (buildNeeded ? 100 : 0) + (buildOnly ? 0 : 100);
     base = 0;
 
     if (buildNeeded) {
-        const ResultCode result = buildFaces(buildPreviews);
+        const ResultCode result = build(imagePath, folder, buildPreviews);
         base = 100;
         if (result != Success)
             return result;
     }
     if (buildOnly)
         return Success;
-    if (loadPreviews)
-        return hasPreviewFaces(imagePath) ? loadFaces(true, true) : ResultCode(LoadPreviewFaceFailed);
-    return hasFullFaces(imagePath) ? loadFaces(false, shrinkFullFaces) : ResultCode(LoadFullSizeFaceFailed);
+
+    const ResultCode missing = loadPreviews ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
+    const bool shrink = loadPreviews || shrinkFullFaces;
+    if (!hasFaceFiles(imagePath, loadPreviews))
+        return missing;
+    ResultCode result = load(folder, loadPreviews, shrink);
+    // A face file that looked whole but does not decode is rebuilt, not trusted,
+    // when this call builds the kind of face it loads.
+    if (result == missing && !buildNeeded && loadPreviews == buildPreviews && !m_abort) {
+        if (!FaceStamp::remove(folder, loadPreviews))
+            return WriteFailed;
+        total = 200;
+        base = 0;
+        result = build(imagePath, folder, loadPreviews);
+        base = 100;
+        if (result != Success)
+            return result;
+        result = hasFaceFiles(imagePath, loadPreviews) ? load(folder, loadPreviews, shrink) : missing;
+    }
+    return result;
 }
 
 ResultCode SceneImage::buildFaces(bool preview)
 {
+    const QString imagePath = m_imagePath;
+    const QString folder = m_faceFolder;
+    return build(imagePath, folder, preview);
+}
+
+ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QImage &image)
+{
+    // Decoding a large image takes seconds; it runs beside the event loop and reads
+    // through a file that stops delivering data once a Cancel is heard.
+    bool tooLarge = false;
+    BackgroundJob job([&](const BackgroundJob::StopFlag &stop) {
+        AbortableFile file(imagePath, stop);
+        QImageReader reader(&file);
+        const QSize declared = reader.size();
+        if (declared.isValid() && !buildSizesFit(declared.width(), declared.height(), preview)) {
+            tooLarge = true;
+            return;
+        }
+        image = reader.read();
+    });
+    if (job.waitProcessingEvents([this] { return m_abort; }) || m_abort) {
+        image = QImage();
+        return OperationCancelled;
+    }
+    if (tooLarge)
+        return InsufficientMemory;
+    return image.isNull() ? ResultCode(ReadEquirectangularFailed) : ResultCode(Success);
+}
+
+ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bool preview)
+{
     emit progressUpdate(QStringLiteral("Loading Equirectangular Image"));
+    if (m_abort)
+        return OperationCancelled;
+    // Described before the image is read: if the file changes meanwhile, the stamp
+    // no longer matches it and the faces are built again next time.
+    const QByteArray stamp = FaceStamp::describe(imagePath);
     // Nothing is created before the source has been read and its size checked, so a
     // bad or oversized file leaves the face folder and the map cache as they were.
-    QImageReader reader(m_imagePath);
-    const QSize declared = reader.size();
-    if (declared.isValid() && !buildSizesFit(declared.width(), declared.height(), preview))
-        return InsufficientMemory;
-    QImage image = reader.read();
-    if (image.isNull())
-        return ReadEquirectangularFailed;
+    QImage image;
+    ResultCode result = decodeSource(imagePath, preview, image);
+    if (result != Success)
+        return result;
 
     const int n = upscaleFactor(image.width(), image.height());
     if (!buildSizesFit(image.width(), image.height(), preview))
@@ -161,6 +239,8 @@ ResultCode SceneImage::buildFaces(bool preview)
         return InsufficientMemory;
 
     emit progressUpdate(QStringLiteral("UpScaling Equirectangular Image"));
+    if (m_abort)
+        return OperationCancelled;
     // The six faces read 6 S^2 pixels of the upscaled image. When that is less than
     // the image holds (always so for previews) its pixels are computed as the faces
     // ask for them; otherwise scaling the whole image once is cheaper.
@@ -175,14 +255,16 @@ ResultCode SceneImage::buildFaces(bool preview)
     }
     image = QImage();
 
-    if (m_faceFolder.isEmpty())
+    if (folder.isEmpty())
         return WriteFailed;
-    if (!QFileInfo(m_faceFolder).isDir() && !QDir().mkdir(m_faceFolder))
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        return WriteFailed;
+    // From here on faces change: until the stamp is written again they are not trusted.
+    if (!FaceStamp::remove(folder, preview))
         return WriteFailed;
 
     MapTranslation map;
     stepsDone = 0;
-    ResultCode result = Success;
     if (map.exists(upWidth, upHeight, faceSize)) {
         steps = 6;
     } else {
@@ -190,7 +272,8 @@ ResultCode SceneImage::buildFaces(bool preview)
         steps = 7;
         connect(&map, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
         connect(this, SIGNAL(abort()), &map, SLOT(handleAbort()));
-        result = map.build(upWidth, upHeight, faceSize);
+        // A Cancel heard before the map listened is not lost.
+        result = m_abort ? ResultCode(OperationCancelled) : map.build(upWidth, upHeight, faceSize);
         disconnect(&map, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
         disconnect(this, SIGNAL(abort()), &map, SLOT(handleAbort()));
         stepsDone = 1;
@@ -205,8 +288,11 @@ ResultCode SceneImage::buildFaces(bool preview)
         connect(&face, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
         connect(this, SIGNAL(abort()), &face, SLOT(handleAbort()));
         // Shares the upscaled pixels; Face::build only reads them.
-        result = sampled.isNull() ? face.build(map, upscaled, i, faceSize)
-                                  : face.buildFromUpscaled(map, sampled, i, faceSize);
+        if (m_abort)
+            result = OperationCancelled;
+        else
+            result = sampled.isNull() ? face.build(map, upscaled, i, faceSize)
+                                      : face.buildFromUpscaled(map, sampled, i, faceSize);
         disconnect(&face, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
         disconnect(&face, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
         disconnect(this, SIGNAL(abort()), &face, SLOT(handleAbort()));
@@ -214,18 +300,29 @@ ResultCode SceneImage::buildFaces(bool preview)
         if (result == Success) {
             emit progressUpdate(QStringLiteral("Saving Face: ") + QString::number(i));
             const QImage saved = face.scaled(savedSize, savedSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            // A face that is not on disk would only surface as a load failure later.
-            if (!saved.save(faceFileName(m_faceFolder, i, preview)))
+            // A face that is not completely on disk would only surface as a load
+            // failure later; it is written whole or not at all.
+            if (!FaceFile::save(saved, faceFileName(folder, i, preview)))
                 return WriteFailed;
         }
         ++stepsDone;
     }
+    if (result == Success && m_abort)
+        result = OperationCancelled;
+    if (result == Success && !FaceStamp::write(folder, preview, stamp))
+        result = WriteFailed;
     return result;
 }
 
 ResultCode SceneImage::loadFaces(bool preview, bool shrink)
 {
-    if (m_faceFolder.isEmpty())
+    const QString folder = m_faceFolder;
+    return load(folder, preview, shrink);
+}
+
+ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
+{
+    if (folder.isEmpty())
         return InputNotDefined;
     for (int i = 0; i < 6; ++i) {
         // Faces loaded so far stay; a cancelled load must not pass for a complete one.
@@ -233,7 +330,7 @@ ResultCode SceneImage::loadFaces(bool preview, bool shrink)
             return OperationCancelled;
         Face &f = *faces[i];
         emit progressUpdate(QStringLiteral("Loading Face: ") + QString::number(i));
-        if (!f.load(faceFileName(m_faceFolder, i, preview)))
+        if (!f.load(faceFileName(folder, i, preview)))
             return preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
         emit percentUpdate(overallPercent((200 * (i + 1) - 100) / 12 + base));
         if (shrink) {

@@ -29,6 +29,8 @@ public:
     static QString faceFolderFor(const QString &imagePath);
     // The factor n by which buildFaces enlarges a width x height source.
     static int upscaleFactor(int width, int height);
+    // Face i's file in a face folder: "face00" i ".png", or "_preview.png".
+    static QString faceFileName(const QString &folder, int i, bool preview);
     QString imagePath() const { return m_imagePath; }
     QString faceFolder() const { return m_faceFolder; }
 
@@ -43,12 +45,19 @@ public slots:
     void handlePercentUpdate(int percent);
 
 private:
-    static QString faceFileName(const QString &folder, int i, bool preview);
     static bool hasFaceFiles(const QString &imagePath, bool preview);
     static bool buildSizesFit(qint64 width, qint64 height, bool preview);
     int overallPercent(int units) const;
+    // The image path and face folder are fixed when the work starts and passed down,
+    // never read back from the members, which a reset() may change meanwhile.
+    ResultCode build(const QString &imagePath, const QString &folder, bool preview);
+    ResultCode load(const QString &folder, bool preview, bool shrink);
+    ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
+    ResultCode buildAndLoad(const QString &imagePath, const QString &folder, bool loadPreviews,
+                            bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
 
     bool m_abort = false;
+    bool m_busy = false;
     QString m_imagePath;
     QString m_faceFolder;
     Face *faces[6];

@@ -41,6 +41,6 @@ exporter="$build/bin/vantora-export"
 xvfb-run -a -s "-screen 0 1400x960x24" \
   "$build/bin/vantora_screenshots" "$pictures" "$scratch/tour" "$scratch/site-marzipano"
 
-NODE_PATH="$build/node_modules" node "$root/tools/screenshots/tours.js" \
+NODE_PATH="$build/npm/node_modules" node "$root/tools/screenshots/tours.js" \
   "$scratch/site-marzipano" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
 echo "Pictures written to $pictures"

@@ -149,10 +149,10 @@ void InstallTest::installedExporterWritesTour_data()
     QTest::addColumn<QStringList>("files");
     QTest::newRow("marzipano") << "--marzipano"
                                << QStringList{"mtour.html", "mtour.js", "HallWay/preview.jpg",
-                                              "HallWay/0/f/0/0.jpg"};
+                                              "HallWay/1/f/0/0.jpg"};
     QTest::newRow("pannellum") << "--pannellum"
                                << QStringList{"ptour.html", "ptour.js", "HallWay/preview.jpg",
-                                              "HallWay/0/f/0/0.jpg"};
+                                              "HallWay/1/f/0/0.jpg"};
 }
 
 void InstallTest::installedExporterWritesTour()

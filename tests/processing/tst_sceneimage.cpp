@@ -2,6 +2,7 @@
 // progress texts and percentages, and what bad sources and unwritable folders do.
 
 #include "cachefolder.h"
+#include "processing/facestamp.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
 
@@ -23,8 +24,10 @@ bool writeSource(const QString &path, int width, int height)
     return image.save(path);
 }
 
-bool writeFaceFiles(const QString &folder, bool preview, int size)
+// Faces as a finished build leaves them, stamp included, for the image at `image`.
+bool writeFaceFiles(const QString &image, bool preview, int size)
 {
+    const QString folder = SceneImage::faceFolderFor(image);
     QDir().mkpath(folder);
     QImage face(size, size, QImage::Format_ARGB32);
     face.fill(Qt::darkCyan);
@@ -32,7 +35,7 @@ bool writeFaceFiles(const QString &folder, bool preview, int size)
         if (!face.save(folder + QString("/face00%1%2").arg(i).arg(preview ? "_preview.png" : ".png")))
             return false;
     }
-    return true;
+    return FaceStamp::write(folder, preview, FaceStamp::describe(image));
 }
 
 QStringList texts(const QSignalSpy &spy)
@@ -174,9 +177,9 @@ void TestSceneImage::buildNeededRule()
     QVERIFY(writeSource(image, 64, 32));
     const QString folder = SceneImage::faceFolderFor(image);
     if (existing == "previews" || existing == "zero preview")
-        QVERIFY(writeFaceFiles(folder, true, 512));
+        QVERIFY(writeFaceFiles(image, true, 512));
     if (existing == "full")
-        QVERIFY(writeFaceFiles(folder, false, 32));
+        QVERIFY(writeFaceFiles(image, false, 32));
     if (existing == "zero preview")
         QVERIFY(QFile(folder + "/face003_preview.png").resize(0));
 
@@ -334,7 +337,7 @@ void TestSceneImage::loadFailures()
 
     const QString image = m_dir->path() + "/scene.jpg";
     QVERIFY(writeSource(image, 64, 32));
-    QVERIFY(writeFaceFiles(SceneImage::faceFolderFor(image), true, 512));
+    QVERIFY(writeFaceFiles(image, true, 512));
     QCOMPARE(scene.loadScene(image, true, true, true, false), Success);
     QCOMPARE(scene.loadFaces(false, false), LoadFullSizeFaceFailed);
     QVERIFY(QFile::remove(scene.faceFolder() + "/face004_preview.png"));

@@ -90,14 +90,14 @@ bool writePanorama(const QString &fileName, bool garden)
         QLinearGradient wall(0, 0, 0, horizon);
         wall.setColorAt(0, QColor(120, 90, 70));
         wall.setColorAt(1, QColor(235, 215, 180));
-        p.fillRect(0, 0, panoramaWidth, horizon, wall);
+        p.fillRect(0, 0, panoramaWidth, horizon + 120, wall);
         for (int i = 0; i < 8; ++i) {
-            const int x = i * panoramaWidth / 8 + 120;
-            p.fillRect(x, horizon - 520, 260, 640, QColor(170, 210, 240));
+            const int x = i * panoramaWidth / 8 + 140;
+            p.fillRect(x, horizon - 520, 240, 520, QColor(170, 210, 240));
             p.setPen(QPen(QColor(250, 250, 250), 14));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(x, horizon - 520, 260, 640);
-            p.drawLine(x + 130, horizon - 520, x + 130, horizon + 120);
+            p.drawRect(x, horizon - 520, 240, 520);
+            p.drawLine(x + 120, horizon - 520, x + 120, horizon);
         }
         QLinearGradient floor(0, horizon, 0, panoramaHeight);
         floor.setColorAt(0, QColor(160, 110, 70));

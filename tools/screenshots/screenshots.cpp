@@ -194,11 +194,12 @@ void Driver::shootProgress()
     // The progress window is shot halfway through the conversion of the first scene,
     // over the editor it belongs to.
     bool shot = false;
+    int polls = 0;
     answerer.onWindow = [&](QWidget *w) {
         if (shot || w->objectName() != QLatin1String("ProgressDialog"))
             return false;
         auto *bar = w->findChild<QProgressBar *>();
-        if (!bar || bar->value() < bar->maximum() / 4)
+        if (++polls < 40 && (!bar || bar->value() < bar->maximum() / 4))
             return false;
         shot = true;
         QCoreApplication::processEvents();

@@ -1,0 +1,40 @@
+#ifndef BACKGROUNDJOB_H
+#define BACKGROUNDJOB_H
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Runs one piece of work on a thread of its own while the calling thread keeps
+// processing its events, so the window stays painted and a Cancel button is heard.
+// The work is told to stop through a shared flag that it polls; the caller never
+// returns before the work has ended, so everything the work uses may live on the
+// caller's stack.
+class BackgroundJob
+{
+public:
+    using StopFlag = std::shared_ptr<std::atomic<bool>>;
+
+    explicit BackgroundJob(std::function<void(const StopFlag &)> work);
+    ~BackgroundJob();
+    BackgroundJob(const BackgroundJob &) = delete;
+    BackgroundJob &operator=(const BackgroundJob &) = delete;
+
+    // Processes events until the work ends. After each round `stopWanted` is asked;
+    // once it answers true the stop flag is set (the work still runs to its end).
+    // Returns true when the stop flag was set.
+    bool waitProcessingEvents(const std::function<bool()> &stopWanted);
+    void requestStop() { m_stop->store(true); }
+
+private:
+    StopFlag m_stop = std::make_shared<std::atomic<bool>>(false);
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+#endif

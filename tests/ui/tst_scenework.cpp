@@ -4,6 +4,8 @@
 
 #include "windowundertest.h"
 
+#include "viewer/sceneviewwidget.h"
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -135,10 +137,13 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
 {
     QFETCH(QString, how);
     const QString otherId = w->importScene("other.jpg");
+    const QString shownId = w->importScene("shown.jpg");
     QVERIFY2(w->dialogs().messages.isEmpty(), qPrintable(w->dialogs().messages.join('\n')));
+    // The click goes to a scene that is not the one on display while the build runs.
+    QCOMPARE(w->currentSceneId(), shownId);
     const QString otherFaces = w->folderPath() + "/other";
     const QMap<QString, QByteArray> before = folderContents(otherFaces);
-    QCOMPARE(before.count(), 6);
+    QVERIFY(before.contains("face000_preview.png"));
 
     ProgressDialog &progress = w->progress();
     bool clicked = false;
@@ -159,7 +164,7 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
     QCOMPARE(w->dialogs().messages, QStringList{"Error Changing Scene|Operation Cancelled"});
     QVERIFY(!changeSceneStarted(otherId));
     QCOMPARE(folderContents(otherFaces), before);
-    const QString bigId = w->tour().scene(1).id();
+    const QString bigId = w->tour().scene(2).id();
     QCOMPARE(w->currentSceneId(), bigId);
     QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), bigId);
 
@@ -217,6 +222,9 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept()
 void SceneWorkTest::commandsWaitForTheBuild()
 {
     const QString keptId = w->importScene("kept.jpg");
+    const QString shownId = w->importScene("shown.jpg");
+    // A Set North that got through would store this.
+    w->main().findChild<SceneViewWidget *>("display")->setView(0, 45000);
     ProgressDialog &progress = w->progress();
     bool tried = false;
     w->dialogs().onTick = [&] {
@@ -235,10 +243,11 @@ void SceneWorkTest::commandsWaitForTheBuild()
     w->importScene("late.jpg", 100, 50);
     QVERIFY(tried);
     QVERIFY2(w->dialogs().messages.isEmpty(), qPrintable(w->dialogs().messages.join('\n')));
-    QCOMPARE(w->tour().sceneCount(), 2);
+    QCOMPARE(w->tour().sceneCount(), 3);
     QCOMPARE(w->tour().scene(0).id(), keptId);
-    QCOMPARE(w->tour().scene(0).northOffsetLon(), 0);
-    QCOMPARE(w->currentSceneId(), w->tour().scene(1).id());
+    QCOMPARE(w->tour().scene(1).id(), shownId);
+    QCOMPARE(w->tour().scene(1).northOffsetLon(), 0);
+    QCOMPARE(w->currentSceneId(), w->tour().scene(2).id());
     QVERIFY(!QFileInfo::exists(w->folderPath() + "/kept/face000.png"));
     // The add that was refused left its answer unused.
     QCOMPARE(w->dialogs().fileAnswers.count(), 1);

@@ -9,4 +9,7 @@
 // finds it in the source tree it was built from.
 QString documentationFile(const QString &relativePath);
 
+// The same for a program whose executable lies in `programFolder`.
+QString documentationFile(const QString &relativePath, const QString &programFolder);
+
 #endif

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -70,6 +71,7 @@ private slots:
     void form();
     void setVersion();
     void licencePage();
+    void documentationBesideTheProgram();
     void thankYouPage();
     void linksOpenOutsideTheDialog_data();
     void linksOpenOutsideTheDialog();
@@ -135,6 +137,21 @@ void AboutDialogTest::licencePage()
     QVERIFY(targets.contains(QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0")));
 }
 
+// An installed program reads its own copy; one in a build tree reads its sources.
+void AboutDialogTest::documentationBesideTheProgram()
+{
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString program = prefix.filePath(QStringLiteral("bin"));
+    const QString fromSources = documentationFile(QStringLiteral("docs/manual.md"), program);
+    QCOMPARE(fromSources, documentationFile(QStringLiteral("docs/manual.md")));
+    QVERIFY(QFileInfo(fromSources).isFile());
+
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/vantora")));
+    QCOMPARE(documentationFile(QStringLiteral("docs/manual.md"), program),
+             prefix.filePath(QStringLiteral("share/doc/vantora/docs/manual.md")));
+}
+
 void AboutDialogTest::thankYouPage()
 {
     AboutDialog dialog;
@@ -143,6 +160,12 @@ void AboutDialogTest::thankYouPage()
     const QStringList targets = links(page);
     QCOMPARE(targets.size(), 1);
     QVERIFY(targets.first().startsWith(QLatin1String("https://")));
+
+    // The page cannot scroll, so all of it, the link included, has to fit.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(page->document()->size().height() <= page->viewport()->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(page->document()->size().height()).arg(page->viewport()->height())));
 }
 
 void AboutDialogTest::linksOpenOutsideTheDialog_data()

@@ -76,6 +76,7 @@ private slots:
     void typingADescriptionKeepsItsOrder();
     void linkedScenes();
     void goWithoutDestinationStays();
+    void goToOwnSceneReloadsIt();
     void fieldsSurviveTheProjectFile();
     void nothingStartsDuringLongWork();
 
@@ -332,6 +333,29 @@ void NodeEditingTest::goWithoutDestinationStays()
     QCOMPARE(currentNodeId(), id);
     QCOMPARE(display()->currentLon(), 20000);
     QCOMPARE(display()->currentLat(), 10000);
+}
+
+void NodeEditingTest::goToOwnSceneReloadsIt()
+{
+    import(QStringLiteral("loop.png"));
+    Scene &scene = MainWindowTest::tour(*window).scene(0);
+    widget<QPushButton>("nodeAdd_pushButton")->click();
+    widget<QPushButton>("nodeAdd_pushButton")->click();
+    widget<QComboBox>("nodedestination_comboBox")->setCurrentIndex(0);
+    typeInto("node_arrivalLon_lineEdit", QStringLiteral("90"));
+    const QList<Node> before = scene.nodes();
+
+    widget<QPushButton>("nodeGo_pushButton")->click();
+    QCOMPARE(MainWindowTest::currentSceneId(*window), scene.id());
+    QVERIFY(currentNodeId().isEmpty());
+    QCOMPARE(display()->currentLon(), 90000);
+    QCOMPARE(scene.nodeCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(scene.node(i).id(), before.at(i).id());
+        QCOMPARE(scene.node(i).destId(), before.at(i).destId());
+        QCOMPARE(scene.node(i).lon(), before.at(i).lon());
+    }
+    QCOMPARE(nodeList()->count(), 2);
 }
 
 void NodeEditingTest::fieldsSurviveTheProjectFile()

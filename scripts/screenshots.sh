@@ -16,7 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 # Settings and translation maps of this run stay out of the user's own.
 export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 
-"$build/bin/vantora_screenshots" --demo "$scratch/tour"
+QT_QPA_PLATFORM=offscreen "$build/bin/vantora_screenshots" --demo "$scratch/tour"
 project="$scratch/tour/Old Mill House.vtp"
 
 # What a user sees when publishing from a terminal, kept for the command-line picture.
@@ -38,9 +38,9 @@ exporter="$build/bin/vantora-export"
     "$exporter" --pannellum "$scratch/Lost Tour.vtp" "$scratch/site-lost"
 } > "$scratch/terminal.txt"
 
+NODE_PATH="$build/npm/node_modules" node "$root/tools/screenshots/tours.js" \
+  "$scratch/site-marzipano" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
 xvfb-run -a -s "-screen 0 1400x960x24" \
   "$build/bin/vantora_screenshots" "$pictures" "$scratch/tour" "$scratch/site-marzipano"
 
-NODE_PATH="$build/npm/node_modules" node "$root/tools/screenshots/tours.js" \
-  "$scratch/site-marzipano" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
 echo "Pictures written to $pictures"

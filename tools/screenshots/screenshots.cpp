@@ -323,7 +323,7 @@ int Driver::run()
     shootWindow(QStringLiteral("editor.png"));
 
     if (auto *display = child<SceneViewWidget>("display")) {
-        display->setView(-52000, 100000);
+        display->setView(-38000, 100000);
         shootWindow(QStringLiteral("look-around.png"));
         display->setView(0, 0);
     }

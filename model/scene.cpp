@@ -92,6 +92,9 @@ bool Scene::removeNode(const QString &id)
     for (int i = 0; i < m_nodes.count(); ++i) {
         if (m_nodes.at(i).id() == id) {
             m_nodes.removeAt(i);
+            // Saving skips an unmodified tour, so a removal must count as a change
+            // or it would never reach the project file.
+            modified = true;
             return true;
         }
     }

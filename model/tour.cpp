@@ -123,6 +123,9 @@ bool Tour::removeScene(const QString &id)
     for (int i = 0; i < m_scenes.count(); ++i) {
         if (m_scenes.at(i).id() == id) {
             m_scenes.removeAt(i);
+            // Saving skips an unmodified tour, so a removal must count as a change
+            // or it would never reach the project file.
+            modified = true;
             return true;
         }
     }

@@ -51,6 +51,29 @@ private slots:
     void on_action_Web_Server_triggered();
     void on_actionE_xit_triggered();
 
+    // Node editing, Tour > Properties and Help > About.
+    void on_nodeAdd_pushButton_clicked();
+    void on_action_Add_Node_triggered();
+    void on_nodeDelete_pushButton_clicked();
+    void on_action_Delete_Node_triggered();
+    void on_nodeSet_pushButton_clicked();
+    void on_nodeGo_pushButton_clicked();
+    void on_node_listWidget_itemClicked(QListWidgetItem *item);
+    void on_nodetitle_lineEdit_editingFinished();
+    void on_nodetype_comboBox_currentIndexChanged(int index);
+    void on_nodedestination_comboBox_currentIndexChanged(int index);
+    void on_node_arrivalLat_lineEdit_editingFinished();
+    void on_node_arrivalLon_lineEdit_editingFinished();
+    void on_nodedescription_plainTextEdit_textChanged();
+    void on_nodeUrl_lineEdit_editingFinished();
+    void on_action_Properties_triggered();
+    void on_action_About_triggered();
+
+private:
+    Node &currentNode();
+    void addNode();
+    void deleteNode();
+
 public slots:
     void handleProgressUpdate(QString message);
     void handleChangeScenePercentUpdate(int percent);

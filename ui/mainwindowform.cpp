@@ -1,5 +1,6 @@
 #include "ui/mainwindowform.h"
 
+#include "ui/formparts.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
@@ -21,14 +22,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
+using FormParts::horizontalSpacer;
+using FormParts::named;
 
-template <typename T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+namespace {
 
 QSizePolicy policy(QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical, int stretch = 0)
 {
@@ -52,11 +49,6 @@ QPushButton *iconButton(QWidget *parent, const char *name, const char *icon)
 QSpacerItem *verticalSpacer(QSizePolicy::Policy vertical)
 {
     return new QSpacerItem(20, 40, QSizePolicy::Minimum, vertical);
-}
-
-QSpacerItem *horizontalSpacer()
-{
-    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
 // Layouts placed inside other layouts carry no margins of their own.

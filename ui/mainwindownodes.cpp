@@ -1,4 +1,5 @@
-// Keeps the node list and the node detail widgets in step with the current scene.
+// The node side of the main window: add, delete, move, follow a link, pick from the
+// list, edit the fields, and keep the node widgets in step with the current scene.
 #include "ui/mainwindow.h"
 
 #include "model/nodetype.h"
@@ -15,15 +16,49 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 int refreshNodesDepth = 0;
+constexpr qint64 fullTurn = 360000;
 
 // Millidegrees shown as degrees: 45500 reads 45.5, 0 reads 0.
 QString degreesText(int millidegrees)
 {
     return QString::number(float(millidegrees) / 1000.0f, 'g', 6);
 }
+
+// Degrees typed by the user as millidegrees, truncated toward zero; text that is not a
+// number gives 0. Values beyond what an int holds are pinned to its range rather than
+// left to overflow.
+int millidegreesFromText(const QString &text)
+{
+    const double value = std::trunc(text.toDouble() * 1000.0);
+    if (!std::isfinite(value))
+        return 0;
+    const double low = std::numeric_limits<int>::min();
+    const double high = std::numeric_limits<int>::max();
+    return int(qBound(low, value, high));
+}
+
+// Field edits store a value only when it differs from the node's, so the echo a
+// refresh sets off in the widgets ends here. True when the node changed.
+template <typename Value, typename Setter>
+bool storeIfChanged(Node &node, Value (Node::*get)() const, Setter set, const Value &value)
+{
+    if ((node.*get)() == value)
+        return false;
+    (node.*set)(value);
+    return true;
+}
+}
+
+Node &MainWindow::currentNode()
+{
+    return tour.sceneById(currentSceneId).nodeById(currentNodeId);
 }
 
 void MainWindow::refreshNodes(const QString &id)
@@ -77,7 +112,11 @@ void MainWindow::refreshNodes(const QString &id)
         ui->node_arrivalLon_lineEdit->setText(degreesText(node.arrivalLon()));
         ui->node_arrivalLat_lineEdit->setText(degreesText(node.arrivalLat()));
         ui->nodetitle_lineEdit->setText(node.title());
-        ui->nodedescription_plainTextEdit->document()->setPlainText(node.description());
+        // Setting the same text again would put the cursor back to the start while the
+        // user types, so the box is only written when it shows something else.
+        QTextDocument *description = ui->nodedescription_plainTextEdit->document();
+        if (description->toPlainText() != node.description())
+            description->setPlainText(node.description());
         ui->nodeUrl_lineEdit->setText(node.url());
     } else {
         // Cleared first, so the change handlers set off below find no node to change.
@@ -112,4 +151,167 @@ void MainWindow::refreshNodes(const QString &id)
 
     qDebug() << "refreshNode(" << id << ") complete";
     --refreshNodesDepth;
+}
+
+void MainWindow::addNode()
+{
+    if (workRunning)
+        return;
+    qDebug() << "Node_Add(" << ui->display->currentLon() << ", " << ui->display->currentLat() << ")";
+    Scene &scene = tour.sceneById(currentSceneId);
+    if (scene.isValid()) {
+        Node node;
+        node.setType(1);
+        node.setLat(ui->display->currentLat());
+        node.setLon(ui->display->currentLon());
+        scene.nodes().append(node);
+        refreshNodes(node.id());
+    }
+}
+
+void MainWindow::on_nodeAdd_pushButton_clicked()
+{
+    addNode();
+}
+
+void MainWindow::on_action_Add_Node_triggered()
+{
+    addNode();
+}
+
+void MainWindow::deleteNode()
+{
+    if (workRunning)
+        return;
+    qDebug() << "Node_Delete(" << currentNodeId << ")";
+    Scene &scene = tour.sceneById(currentSceneId);
+    if (scene.nodeById(currentNodeId).isValid())
+        scene.removeNode(currentNodeId);
+    refreshNodes(QString());
+    qDebug() << "Node_Delete() complete";
+}
+
+void MainWindow::on_nodeDelete_pushButton_clicked()
+{
+    deleteNode();
+}
+
+void MainWindow::on_action_Delete_Node_triggered()
+{
+    deleteNode();
+}
+
+void MainWindow::on_nodeSet_pushButton_clicked()
+{
+    if (workRunning)
+        return;
+    qDebug() << "on_nodeSet_pushButton_clicked(" << ui->display->currentLon() << ", "
+             << ui->display->currentLat() << ")";
+    Node &node = currentNode();
+    node.setLat(ui->display->currentLat());
+    node.setLon(ui->display->currentLon());
+    refreshNodes(currentNodeId);
+    qDebug() << "on_nodeSet_pushButton_clicked complete";
+}
+
+void MainWindow::on_nodeGo_pushButton_clicked()
+{
+    if (workRunning)
+        return;
+    qDebug() << "on_nodeGo_pushButton_clicked()";
+    // A copy: changing the scene refreshes the widgets and may move the tour's lists.
+    const Node node = currentNode();
+    const QString destId = tour.sceneById(node.destId()).id();
+    if (!destId.isEmpty()) {
+        changeScene(destId);
+        // Summed wide so that no arrival value can overflow; above a full turn the
+        // longitude comes back by whole turns, exactly as far as needed.
+        qint64 lon = qint64(tour.sceneById(destId).northOffsetLon()) + node.arrivalLon();
+        if (lon > fullTurn)
+            lon = (lon - 1) % fullTurn + 1;
+        ui->display->setView(0, int(lon));
+    }
+    qDebug() << "on_nodeGo_pushButton_clicked complete";
+}
+
+void MainWindow::on_node_listWidget_itemClicked(QListWidgetItem *item)
+{
+    if (workRunning)
+        return;
+    const QString id = item ? item->data(Qt::UserRole).toString() : QString();
+    qDebug() << "node_listWidget_itemClicked(" << id << ")";
+    refreshNodes(id);
+    const Node &node = currentNode();
+    ui->display->setView(node.lat(), node.lon());
+    qDebug() << "node_listWidget_currentItemChanged() complete";
+}
+
+void MainWindow::on_nodetitle_lineEdit_editingFinished()
+{
+    qDebug() << "on_nodetitle_lineEdit_editingFinished()";
+    if (storeIfChanged(currentNode(), &Node::title, &Node::setTitle, ui->nodetitle_lineEdit->text()))
+        refreshNodes(currentNodeId);
+    qDebug() << "on_nodetitle_lineEdit_editingFinished complete";
+}
+
+void MainWindow::on_nodeUrl_lineEdit_editingFinished()
+{
+    qDebug() << "on_nodeUrl_lineEdit_editingFinished()";
+    if (storeIfChanged(currentNode(), &Node::url, &Node::setUrl, ui->nodeUrl_lineEdit->text()))
+        refreshNodes(currentNodeId);
+    qDebug() << "on_nodeUrl_lineEdit_editingFinished complete";
+}
+
+void MainWindow::on_nodedescription_plainTextEdit_textChanged()
+{
+    qDebug() << "on_nodedescription_plainTextEdit_textChanged()";
+    const QString text = ui->nodedescription_plainTextEdit->document()->toPlainText();
+    if (storeIfChanged(currentNode(), &Node::description, &Node::setDescription, text))
+        refreshNodes(currentNodeId);
+    qDebug() << "on_nodedescription_plainTextEdit_textChanged complete";
+}
+
+void MainWindow::on_node_arrivalLat_lineEdit_editingFinished()
+{
+    qDebug() << "on_node_arrivalLat_lineEdit_editingFinished()";
+    const int value = millidegreesFromText(ui->node_arrivalLat_lineEdit->text());
+    if (storeIfChanged(currentNode(), &Node::arrivalLat, &Node::setArrivalLat, value))
+        refreshNodes(currentNodeId);
+    qDebug() << "on_node_arrivalLat_lineEdit_editingFinished complete";
+}
+
+void MainWindow::on_node_arrivalLon_lineEdit_editingFinished()
+{
+    qDebug() << "on_node_arrivalLon_lineEdit_editingFinished()";
+    const int value = millidegreesFromText(ui->node_arrivalLon_lineEdit->text());
+    if (storeIfChanged(currentNode(), &Node::arrivalLon, &Node::setArrivalLon, value))
+        refreshNodes(currentNodeId);
+    qDebug() << "on_node_arrivalLon_lineEdit_editingFinished complete";
+}
+
+void MainWindow::on_nodetype_comboBox_currentIndexChanged(int index)
+{
+    qDebug() << "on_nodetype_comboBox_currentIndexChanged( " << index << " )";
+    Node &node = currentNode();
+    if (node.type() != index) {
+        node.setType(index);
+        // A link with no title of its own is named after the scene it leads to.
+        if (node.title().isEmpty())
+            node.setTitle(ui->nodedestination_comboBox->currentText());
+        refreshNodes(currentNodeId);
+    }
+    qDebug() << "on_nodetype_comboBox_currentIndexChanged complete";
+}
+
+void MainWindow::on_nodedestination_comboBox_currentIndexChanged(int index)
+{
+    qDebug() << "on_nodedestination_comboBox_currentIndexChanged( " << index << ")";
+    Node &node = currentNode();
+    const QString destId = tour.scene(index).id();
+    if (node.destId() != destId) {
+        // An empty id is ignored by the node: clearing the box never drops a destination.
+        node.setDestId(destId);
+        refreshNodes(currentNodeId);
+    }
+    qDebug() << "on_nodedestination_comboBox_currentIndexChanged complete";
 }

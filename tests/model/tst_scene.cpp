@@ -156,12 +156,15 @@ void TestScene::removeNode()
                   << nodeWithId(QStringLiteral("dddddddddd"), QStringLiteral("dup 1"))
                   << nodeWithId(QStringLiteral("dddddddddd"), QStringLiteral("dup 2"));
 
+    scene.clearModified();
     QVERIFY(!scene.removeNode(QStringLiteral("zzzzzzzzzz")));
     QCOMPARE(scene.nodeCount(), 3);
+    QVERIFY(!scene.isModified());
 
     QVERIFY(scene.removeNode(QStringLiteral("dddddddddd")));
     QCOMPARE(scene.nodeCount(), 2);
     QCOMPARE(scene.node(1).title(), QStringLiteral("dup 2"));
+    QVERIFY2(scene.isModified(), "a removed node has to reach the next save");
 }
 
 void TestScene::modifiedFollowsNodes()

@@ -197,12 +197,17 @@ void TestTour::removeScene()
     link.setDestId(QStringLiteral("aaaaaaaaaa"));
     tour.scene(1).nodes() << link;
 
+    for (Scene &scene : tour.scenes())
+        scene.clearModified();
+    QVERIFY(!tour.isModified());
     QVERIFY(!tour.removeScene(QStringLiteral("zzzzzzzzzz")));
     QVERIFY(!tour.removeScene(QString()));
     QCOMPARE(tour.sceneCount(), 3);
+    QVERIFY(!tour.isModified());
 
     QVERIFY(tour.removeScene(QStringLiteral("dddddddddd")));
     QCOMPARE(tour.sceneCount(), 2);
+    QVERIFY2(tour.isModified(), "a removed scene has to reach the next save");
     QCOMPARE(tour.scene(1).sceneName(), QStringLiteral("dup 2"));
 
     // Links into a removed scene are left for the user to fix.

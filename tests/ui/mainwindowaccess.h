@@ -23,6 +23,7 @@ public:
     static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
     static WebServer &webServer(MainWindow &w) { return w.webServer; }
     static bool workRunning(MainWindow &w) { return w.workRunning; }
+    static void setWorkRunning(MainWindow &w, bool running) { w.workRunning = running; }
 };
 
 #endif

@@ -1,0 +1,20 @@
+#ifndef DISPLAYFRAME_H
+#define DISPLAYFRAME_H
+
+#include "viewer/sceneviewwidget.h"
+
+#include <QImage>
+
+// Draws one frame of a window's scene view into its back buffer and reads it back,
+// the way the viewer tests read their own view.
+inline QImage displayFrame(SceneViewWidget *view)
+{
+    struct Drawing : SceneViewWidget {
+        using SceneViewWidget::paintGL;
+    };
+    view->makeCurrent();
+    (view->*(&Drawing::paintGL))();
+    return view->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+#endif

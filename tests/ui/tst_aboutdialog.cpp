@@ -1,0 +1,216 @@
+// The About dialog: its version line, its two pages and where their links lead.
+
+#include "modalwatcher.h"
+#include "shownwindow.h"
+#include "ui/aboutdialog.h"
+#include "ui/documentationfile.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every link target of a page, in order.
+QStringList links(const QTextBrowser *page)
+{
+    QStringList found;
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && !found.contains(fragment.charFormat().anchorHref()))
+                found << fragment.charFormat().anchorHref();
+        }
+    }
+    return found;
+}
+
+// Where on screen the middle of the first link to `href` lies.
+QPoint linkPoint(QTextBrowser *page, const QString &href)
+{
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor cursor(page->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            page->setTextCursor(cursor);
+            page->ensureCursorVisible();
+            return page->cursorRect(cursor).center();
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+} // namespace
+
+// Stands in for the system's browser and file viewer.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class AboutDialogTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void form();
+    void setVersion();
+    void licencePage();
+    void documentationBesideTheProgram();
+    void thankYouPage();
+    void linksOpenOutsideTheDialog_data();
+    void linksOpenOutsideTheDialog();
+    void helpAbout();
+};
+
+void AboutDialogTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void AboutDialogTest::form()
+{
+    AboutDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("AboutDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About Vantora"));
+    QCOMPARE(dialog.maximumWidth(), 550);
+    QVERIFY(!dialog.windowIcon().isNull());
+    auto *thanks = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser_2"));
+    auto *licences = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    QCOMPARE(thanks->accessibleName(), QStringLiteral("Thankyou"));
+    QCOMPARE(licences->accessibleName(), QStringLiteral("Licenses"));
+    QVERIFY(thanks->openExternalLinks());
+    QVERIFY(licences->tabChangesFocus());
+    QCOMPARE(dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->standardButtons(),
+             QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
+}
+
+void AboutDialogTest::setVersion()
+{
+    AboutDialog dialog;
+    dialog.setVersion(QStringLiteral("v1.0.1"), QStringLiteral("02/05/2019"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("version_label"))->text(),
+             QStringLiteral("Vantora v1.0.1 02/05/2019"));
+}
+
+void AboutDialogTest::licencePage()
+{
+    AboutDialog dialog;
+    auto *page = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    const QString text = page->toPlainText();
+    int at = 0;
+    for (const char *heading : {"User Manual", "Licenses", "Vantora", "Qt", "Marzipano", "Pannellum", "Deja Vu Fonts"}) {
+        const int found = text.indexOf(QLatin1String(heading), at);
+        QVERIFY2(found >= 0, heading);
+        at = found;
+    }
+    QVERIFY(text.contains(QStringLiteral("WITHOUT ANY WARRANTY")));
+    QVERIFY(text.contains(QStringLiteral("DejaVu Fonts can be found here: ")));
+
+    // The manual and the source travel with the program; everything else is on the web.
+    const QStringList targets = links(page);
+    const QString manual = QUrl::fromLocalFile(documentationFile(QStringLiteral("docs/manual.md"))).toString();
+    const QString readme = QUrl::fromLocalFile(documentationFile(QStringLiteral("README.md"))).toString();
+    QCOMPARE(targets.value(0), manual);
+    QCOMPARE(targets.value(1), readme);
+    QVERIFY2(QFileInfo(QUrl(readme).toLocalFile()).isFile(), qPrintable(readme));
+    QVERIFY2(QFileInfo(QUrl(manual).toLocalFile()).isFile(), qPrintable(manual));
+    for (const QString &target : targets.mid(2))
+        QVERIFY2(target.startsWith(QLatin1String("https://")), qPrintable(target));
+    QCOMPARE(targets.size(), 10);
+    QVERIFY(targets.contains(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html")));
+    QVERIFY(targets.contains(QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0")));
+}
+
+// An installed program reads its own copy; one in a build tree reads its sources.
+void AboutDialogTest::documentationBesideTheProgram()
+{
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString program = prefix.filePath(QStringLiteral("bin"));
+    const QString fromSources = documentationFile(QStringLiteral("docs/manual.md"), program);
+    QCOMPARE(fromSources, documentationFile(QStringLiteral("docs/manual.md")));
+    QVERIFY(QFileInfo(fromSources).isFile());
+
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/vantora")));
+    QCOMPARE(documentationFile(QStringLiteral("docs/manual.md"), program),
+             prefix.filePath(QStringLiteral("share/doc/vantora/docs/manual.md")));
+}
+
+void AboutDialogTest::thankYouPage()
+{
+    AboutDialog dialog;
+    auto *page = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser_2"));
+    QVERIFY(page->toPlainText().startsWith(QStringLiteral("Thank You")));
+    const QStringList targets = links(page);
+    QCOMPARE(targets.size(), 1);
+    QVERIFY(targets.first().startsWith(QLatin1String("https://")));
+}
+
+void AboutDialogTest::linksOpenOutsideTheDialog_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("link");
+    QTest::newRow("donation") << "textBrowser_2" << 0;
+    QTest::newRow("user manual, a local file") << "textBrowser" << 0;
+    QTest::newRow("source code, a local file") << "textBrowser" << 1;
+    QTest::newRow("licence on the web") << "textBrowser" << 2;
+}
+
+void AboutDialogTest::linksOpenOutsideTheDialog()
+{
+    QFETCH(QString, page);
+    QFETCH(int, link);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    AboutDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *browser = dialog.findChild<QTextBrowser *>(page);
+    const QString before = browser->toHtml();
+    const QString target = links(browser).value(link);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, linkPoint(browser, target));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(target)});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(browser->toHtml(), before);
+}
+
+void AboutDialogTest::helpAbout()
+{
+    const std::unique_ptr<MainWindow> window(showMainWindow());
+    ModalWatcher watcher;
+    QString version;
+    watcher.onTick = [&] {
+        auto *dialog = qobject_cast<AboutDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        version = dialog->findChild<QLabel *>(QStringLiteral("version_label"))->text();
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    };
+    window->findChild<QAction *>(QStringLiteral("action_About"))->trigger();
+    QCOMPARE(version, QStringLiteral("Vantora v1.0.1 02/05/2019"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(AboutDialogTest)
+#include "tst_aboutdialog.moc"

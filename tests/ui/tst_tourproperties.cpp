@@ -1,0 +1,252 @@
+// The tour properties dialog on its own, and Tour > Properties in the real window.
+
+#include "mainwindowaccess.h"
+#include "modalwatcher.h"
+#include "shownwindow.h"
+#include "ui/tourpropertiesdialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include <limits>
+
+namespace {
+
+Scene sceneNamed(const QString &name)
+{
+    Scene scene;
+    scene.setSceneName(name);
+    return scene;
+}
+
+// Two scenes, the second the start, and every property away from its default.
+void fillTour(Tour &tour)
+{
+    tour.scenes() << sceneNamed(QStringLiteral("Porch")) << sceneNamed(QStringLiteral("Attic"));
+    tour.setTitle(QStringLiteral("Old House"));
+    tour.setAuthor(QStringLiteral("R. Builder"));
+    tour.setStartingScene(tour.scene(1).id(), 12500, -45999);
+    tour.setAutoRotate(750);
+    tour.setSceneFade(1500);
+    tour.setCompass(true);
+    tour.setAutoLoad(false);
+    tour.setDebug(true);
+    tour.setOverwriteLibraryFiles(true);
+}
+
+} // namespace
+
+class TourPropertiesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void form();
+    void showsTheTour();
+    void writesTheFieldsBack_data();
+    void writesTheFieldsBack();
+    void unknownStartingScene();
+    void tourWithoutScenes();
+    void noTourLeavesEverythingAlone();
+    void propertiesCommand_data();
+    void propertiesCommand();
+
+private:
+    template <typename T>
+    static T *field(TourPropertiesDialog &dialog, const char *name)
+    {
+        return dialog.findChild<T *>(QLatin1String(name));
+    }
+};
+
+void TourPropertiesTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TourPropertiesTest::form()
+{
+    TourPropertiesDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("TourPropertiesDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Tour Properties"));
+    QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+    QVERIFY(!dialog.windowIcon().isNull());
+    auto *buttons = field<QDialogButtonBox>(dialog, "buttonBox");
+    QCOMPARE(buttons->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
+    QCOMPARE(field<QLineEdit>(dialog, "title_LineEdit")->placeholderText(), QStringLiteral("Tour Title"));
+    QCOMPARE(field<QLabel>(dialog, "label_5")->text(), QStringLiteral("ms      Scene Fade:"));
+    QCOMPARE(field<QLabel>(dialog, "label_11")->text(), QStringLiteral(" - Required Fields"));
+    QCOMPARE(field<QLabel>(dialog, "label_12")->palette().color(QPalette::Active, QPalette::Text),
+             QColor(239, 41, 41));
+}
+
+void TourPropertiesTest::showsTheTour()
+{
+    Tour tour;
+    fillTour(tour);
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+
+    QCOMPARE(field<QLineEdit>(dialog, "title_LineEdit")->text(), QStringLiteral("Old House"));
+    QCOMPARE(field<QLineEdit>(dialog, "author_lineEdit")->text(), QStringLiteral("R. Builder"));
+    // Whole degrees, cut toward zero.
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLat_lineEdit")->text(), QStringLiteral("12"));
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLon_lineEdit")->text(), QStringLiteral("-45"));
+    QCOMPARE(field<QLineEdit>(dialog, "autoRotate_lineEdit")->text(), QStringLiteral("750"));
+    QCOMPARE(field<QLineEdit>(dialog, "sceneFade_lineEdit")->text(), QStringLiteral("1500"));
+    QVERIFY(field<QCheckBox>(dialog, "compass_checkBox")->isChecked());
+    QVERIFY(!field<QCheckBox>(dialog, "autoLoad_checkBox")->isChecked());
+    QVERIFY(field<QCheckBox>(dialog, "debug_checkBox")->isChecked());
+    QVERIFY(field<QCheckBox>(dialog, "overwriteLibrary_checkBox")->isChecked());
+    auto *scenes = field<QComboBox>(dialog, "firstScene_comboBox");
+    QCOMPARE(scenes->count(), 2);
+    QCOMPARE(scenes->itemText(0), QStringLiteral("Porch"));
+    QCOMPARE(scenes->itemData(0).toString(), tour.scene(0).id());
+    QCOMPARE(scenes->currentIndex(), 1);
+
+    // Closed untouched, the dialog gives back what it showed, the angles cut.
+    dialog.saveToTour(&tour);
+    QCOMPARE(tour.startingScene(), tour.scene(1).id());
+    QCOMPARE(tour.startingSceneLat(), 12000);
+    QCOMPARE(tour.startingSceneLon(), -45000);
+    QCOMPARE(tour.title(), QStringLiteral("Old House"));
+    QCOMPARE(tour.autoRotate(), 750);
+    QCOMPARE(tour.autoLoad(), false);
+
+    // The flag is not part of the project: a fresh tour shows it clear.
+    tour.reset();
+    TourPropertiesDialog again;
+    again.loadFromTour(&tour);
+    QVERIFY(!field<QCheckBox>(again, "overwriteLibrary_checkBox")->isChecked());
+}
+
+void TourPropertiesTest::writesTheFieldsBack_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("auto rotate") << "autoRotate_lineEdit" << "1200" << 1200;
+    QTest::newRow("auto rotate 1.5") << "autoRotate_lineEdit" << "1.5" << 0;
+    QTest::newRow("scene fade, not a number") << "sceneFade_lineEdit" << "slow" << 0;
+    QTest::newRow("scene fade, negative") << "sceneFade_lineEdit" << "-300" << -300;
+    QTest::newRow("latitude") << "firstSceneLat_lineEdit" << "-30" << -30000;
+    QTest::newRow("latitude, fraction") << "firstSceneLat_lineEdit" << "7.9" << 0;
+    QTest::newRow("longitude") << "firstSceneLon_lineEdit" << "170" << 170000;
+    // More degrees than millidegrees fit in an int: held at the largest value.
+    QTest::newRow("longitude, huge") << "firstSceneLon_lineEdit" << "99999999"
+                                     << std::numeric_limits<int>::max();
+    QTest::newRow("latitude, hugely negative") << "firstSceneLat_lineEdit" << "-99999999"
+                                               << std::numeric_limits<int>::min();
+}
+
+void TourPropertiesTest::writesTheFieldsBack()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+
+    Tour tour;
+    fillTour(tour);
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+    dialog.findChild<QLineEdit *>(fieldName)->setText(typed);
+    field<QLineEdit>(dialog, "title_LineEdit")->setText(QStringLiteral("New House"));
+    field<QCheckBox>(dialog, "compass_checkBox")->setChecked(false);
+    field<QComboBox>(dialog, "firstScene_comboBox")->setCurrentIndex(0);
+    dialog.saveToTour(&tour);
+
+    const QMap<QString, int> values{{"autoRotate_lineEdit", tour.autoRotate()},
+                                    {"sceneFade_lineEdit", tour.sceneFade()},
+                                    {"firstSceneLat_lineEdit", tour.startingSceneLat()},
+                                    {"firstSceneLon_lineEdit", tour.startingSceneLon()}};
+    QCOMPARE(values.value(fieldName), stored);
+    QCOMPARE(tour.title(), QStringLiteral("New House"));
+    QCOMPARE(tour.compass(), false);
+    QCOMPARE(tour.startingScene(), tour.scene(0).id());
+}
+
+void TourPropertiesTest::unknownStartingScene()
+{
+    Tour tour;
+    fillTour(tour);
+    // Ids compare exactly: the right id in capitals is no match.
+    tour.setStartingScene(tour.scene(1).id().toUpper(), 0, 0);
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+    QCOMPARE(field<QComboBox>(dialog, "firstScene_comboBox")->currentIndex(), -1);
+    dialog.saveToTour(&tour);
+    QVERIFY(tour.startingScene().isEmpty());
+}
+
+void TourPropertiesTest::tourWithoutScenes()
+{
+    Tour tour;
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+    QCOMPARE(field<QComboBox>(dialog, "firstScene_comboBox")->count(), 0);
+    QCOMPARE(field<QLineEdit>(dialog, "autoRotate_lineEdit")->text(), QStringLiteral("5000"));
+    dialog.saveToTour(&tour);
+    QVERIFY2(!tour.isModified(), "an untouched dialog changes nothing");
+}
+
+void TourPropertiesTest::noTourLeavesEverythingAlone()
+{
+    TourPropertiesDialog dialog;
+    field<QLineEdit>(dialog, "title_LineEdit")->setText(QStringLiteral("kept"));
+    dialog.loadFromTour(nullptr);
+    dialog.saveToTour(nullptr);
+    QCOMPARE(field<QLineEdit>(dialog, "title_LineEdit")->text(), QStringLiteral("kept"));
+}
+
+void TourPropertiesTest::propertiesCommand_data()
+{
+    QTest::addColumn<QString>("closedBy");
+    QTest::newRow("OK") << "ok";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("window frame") << "frame";
+}
+
+// Every way out of the dialog keeps what was typed.
+void TourPropertiesTest::propertiesCommand()
+{
+    QFETCH(QString, closedBy);
+
+    const std::unique_ptr<MainWindow> window(showMainWindow());
+    Tour &tour = MainWindowTest::tour(*window);
+    tour.setAuthor(QStringLiteral("before"));
+
+    ModalWatcher watcher;
+    QString shownAuthor;
+    watcher.onTick = [&] {
+        auto *dialog = qobject_cast<TourPropertiesDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shownAuthor = field<QLineEdit>(*dialog, "author_lineEdit")->text();
+        field<QLineEdit>(*dialog, "author_lineEdit")->setText(QStringLiteral("after"));
+        field<QLineEdit>(*dialog, "autoRotate_lineEdit")->setText(QStringLiteral("1.5"));
+        if (closedBy == QLatin1String("ok"))
+            field<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        else if (closedBy == QLatin1String("escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+    };
+    window->findChild<QAction *>(QStringLiteral("action_Properties"))->trigger();
+
+    QCOMPARE(shownAuthor, QStringLiteral("before"));
+    QCOMPARE(tour.author(), QStringLiteral("after"));
+    QCOMPARE(tour.autoRotate(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TourPropertiesTest)
+#include "tst_tourproperties.moc"

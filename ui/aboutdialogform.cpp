@@ -1,0 +1,204 @@
+#include "ui/aboutdialogform.h"
+
+#include "ui/documentationfile.h"
+#include "ui/formparts.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using FormParts::named;
+using FormParts::placed;
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AboutDialog", text);
+}
+
+// The thank-you page: white text on blue, in every state but disabled.
+QPalette thankYouPalette()
+{
+    QPalette palette;
+    const QColor white(255, 255, 255);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, white);
+        palette.setColor(group, QPalette::Base, QColor(52, 101, 164));
+        palette.setColor(group, QPalette::Highlight, white);
+        palette.setColor(group, QPalette::Link, white);
+        palette.setColor(group, QPalette::LinkVisited, white);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 235, 231));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 141, 126));
+    palette.setColor(QPalette::Disabled, QPalette::Link, white);
+    palette.setColor(QPalette::Disabled, QPalette::LinkVisited, white);
+    return palette;
+}
+
+// Both pages are read-only text whose links go to the system's browser or file
+// viewer. The page itself never follows a link: a local file would otherwise be
+// opened inside it, in place of the page.
+void setUpPage(QTextBrowser *page, const char *accessibleName)
+{
+    page->setAccessibleName(tr(accessibleName));
+    page->setTabChangesFocus(true);
+    page->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                  | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    page->setOpenExternalLinks(true);
+    page->setOpenLinks(false);
+    QObject::connect(page, &QTextBrowser::anchorClicked, [](const QUrl &url) { QDesktopServices::openUrl(url); });
+}
+
+QString link(const QString &target, const QString &text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+QString localLink(const char *relativePath)
+{
+    const QString path = documentationFile(QString::fromLatin1(relativePath));
+    return link(QUrl::fromLocalFile(path).toString(), path);
+}
+
+QString webLink(const char *address)
+{
+    const QString url = QString::fromLatin1(address);
+    return link(url, url);
+}
+
+QString heading(const QString &text)
+{
+    return QStringLiteral("<p style=\"font-size:12pt; font-weight:600;\">%1</p>").arg(text.toHtmlEscaped());
+}
+
+QString line(const QString &html)
+{
+    return QStringLiteral("<p>%1</p>").arg(html);
+}
+
+QString page(const QString &body)
+{
+    return QStringLiteral("<html><body style=\"font-size:10pt;\">%1</body></html>").arg(body);
+}
+
+QString thankYouPage()
+{
+    const char *const charity = "https://www.msf.org/donate";
+    return page(heading(tr("Thank You"))
+                + QStringLiteral("<p align=\"center\"><br/></p>")
+                + QStringLiteral("<p align=\"center\" style=\"font-size:12pt;\">%1</p>")
+                      .arg(tr("Thank you for making your tours with Vantora. The program is free and "
+                              "always will be. If it saves you time or money, please think about "
+                              "giving something to Doctors Without Borders (M\u00e9decins Sans "
+                              "Fronti\u00e8res), who bring medical care to people in crisis:")
+                               .toHtmlEscaped())
+                + QStringLiteral("<p align=\"center\" style=\"font-size:12pt; font-weight:600; font-style:italic;\">"
+                                 "<a href=\"%1\" style=\"color:#ffffff; text-decoration:underline;\">%2</a></p>")
+                      .arg(QString::fromLatin1(charity), tr("Donate to Doctors Without Borders").toHtmlEscaped()));
+}
+
+QString licencePage()
+{
+    QString body;
+    body += heading(tr("User Manual"));
+    body += line(tr("The user manual of this version of Vantora is installed with it: ").toHtmlEscaped()
+                 + localLink("docs/manual.md"));
+
+    body += heading(tr("Licenses"));
+    body += line(tr("This program is distributed in the hope that it will be useful, but WITHOUT ANY "
+                    "WARRANTY; without even the implied warranty of MERCHANTABILITY or FITNESS FOR A "
+                    "PARTICULAR PURPOSE. See the GNU General Public License for more details.")
+                     .toHtmlEscaped());
+
+    body += heading(tr("Vantora"));
+    body += line(tr("Source code: ").toHtmlEscaped() + localLink("README.md"));
+    body += line(tr("GPL License: ").toHtmlEscaped() + webLink("https://www.gnu.org/licenses/gpl-3.0.html"));
+    body += line(tr("Vantora is copyright \u00a9 the Vantora developers, and you may share and change "
+                    "it under version 3 of the GPL.")
+                     .toHtmlEscaped());
+
+    body += heading(tr("Qt"));
+    body += line(tr("Source code: ").toHtmlEscaped() + webLink("https://code.qt.io/cgit/qt/"));
+    body += line(tr("LGPL License: ").toHtmlEscaped() + webLink("https://www.gnu.org/licenses/lgpl-3.0.html"));
+    body += line(tr("The Qt toolkit is copyright \u00a9 The Qt Company Ltd. and other contributors; "
+                    "Vantora uses it under the LGPL.")
+                     .toHtmlEscaped());
+
+    body += heading(tr("Marzipano"));
+    body += line(tr("Source code: ").toHtmlEscaped() + webLink("https://github.com/google/marzipano"));
+    body += line(tr("Apache License: ").toHtmlEscaped() + webLink("https://www.apache.org/licenses/LICENSE-2.0"));
+    body += line(tr("The Marzipano viewer is copyright \u00a9 Google Inc.; exported tours carry it "
+                    "under the Apache License 2.0.")
+                     .toHtmlEscaped());
+
+    body += heading(tr("Pannellum"));
+    body += line(tr("Source code: ").toHtmlEscaped() + webLink("https://github.com/mpetroff/pannellum"));
+    body += line(tr("MIT License: ").toHtmlEscaped() + webLink("https://opensource.org/licenses/MIT"));
+    body += line(tr("The Pannellum viewer is copyright \u00a9 Matthew Petroff and its contributors; "
+                    "exported tours carry it under the MIT License.")
+                     .toHtmlEscaped());
+
+    body += heading(tr("Deja Vu Fonts"));
+    body += line(tr("DejaVu Fonts can be found here: ").toHtmlEscaped() + webLink("https://dejavu-fonts.github.io/"));
+    return page(body);
+}
+
+} // namespace
+
+void AboutDialogForm::setupUi(QDialog *dialog)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QStringLiteral("AboutDialog"));
+    dialog->resize(550, 481);
+    dialog->setMinimumSize(550, 350);
+    dialog->setMaximumSize(550, QWIDGETSIZE_MAX);
+    dialog->setWindowIcon(QIcon(QStringLiteral(":/appicons/VantoraIcon128.png")));
+
+    verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
+
+    version_label = placed<QLabel>(dialog, verticalLayout, "version_label");
+    QFont font = version_label->font();
+    font.setPointSize(12);
+    font.setBold(true);
+    font.setWeight(75);
+    version_label->setFont(font);
+    version_label->setAlignment(Qt::AlignCenter);
+
+    textBrowser_2 = placed<QTextBrowser>(dialog, verticalLayout, "textBrowser_2");
+    setUpPage(textBrowser_2, "Thankyou");
+    textBrowser_2->setAccessibleDescription(QString());
+    textBrowser_2->setMaximumHeight(130);
+    textBrowser_2->setFrameShape(QFrame::NoFrame);
+    textBrowser_2->setFrameShadow(QFrame::Plain);
+    textBrowser_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textBrowser_2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textBrowser_2->setAutoFillBackground(false);
+    textBrowser_2->setPalette(thankYouPalette());
+
+    textBrowser = placed<QTextBrowser>(dialog, verticalLayout, "textBrowser");
+    setUpPage(textBrowser, "Licenses");
+
+    buttonBox = placed<QDialogButtonBox>(dialog, verticalLayout, "buttonBox");
+    FormParts::setUpOkButton(dialog, buttonBox);
+
+    retranslateUi(dialog);
+    QMetaObject::connectSlotsByName(dialog);
+}
+
+void AboutDialogForm::retranslateUi(QDialog *dialog)
+{
+    dialog->setWindowTitle(tr("About Vantora"));
+    version_label->setText(tr("Vantora Version 0.2 - 09/03/2018"));
+    textBrowser_2->setHtml(thankYouPage());
+    textBrowser->setHtml(licencePage());
+}

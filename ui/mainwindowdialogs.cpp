@@ -1,0 +1,38 @@
+// The main window's commands that run a dialog of their own: Tour > Properties and
+// Help > About.
+#include "ui/mainwindow.h"
+
+#include "ui/aboutdialog.h"
+#include "ui/tourpropertiesdialog.h"
+
+#include <QDebug>
+
+namespace {
+const char *const programVersion = "v1.0.1";
+const char *const programDate = "02/05/2019";
+}
+
+void MainWindow::on_action_Properties_triggered()
+{
+    if (workRunning)
+        return;
+    qDebug() << "on_action_Properties_triggered()";
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+    dialog.show();
+    dialog.exec();
+    dialog.hide();
+    // There is no way to discard edits: OK, Escape and the window frame all keep them.
+    dialog.saveToTour(&tour);
+    qDebug() << "on_action_Properties_triggered complete";
+}
+
+void MainWindow::on_action_About_triggered()
+{
+    qDebug() << "on_action_About_triggered()";
+    AboutDialog dialog;
+    dialog.setVersion(QString::fromLatin1(programVersion), QString::fromLatin1(programDate));
+    dialog.exec();
+    dialog.hide();
+    qDebug() << "on_action_About_triggered complete";
+}

@@ -30,8 +30,8 @@ shown() {
 }
 exporter="$build/bin/vantora-export"
 {
-  shown 'vantora-export --marzipano "Old Mill House.vtp" site-marzipano' \
-    "$exporter" --marzipano "$project" "$scratch/site-marzipano"
+  shown 'vantora-export --marzipano "Old Mill House.vtp" "Old Mill House"' \
+    "$exporter" --marzipano "$project" "$scratch/Old Mill House"
   shown 'vantora-export --pannellum "Old Mill House.vtp" site-pannellum' \
     "$exporter" --pannellum "$project" "$scratch/site-pannellum"
   shown 'vantora-export --pannellum "Lost Tour.vtp" site-lost' \
@@ -39,8 +39,8 @@ exporter="$build/bin/vantora-export"
 } > "$scratch/terminal.txt"
 
 NODE_PATH="$build/npm/node_modules" node "$root/tools/screenshots/tours.js" \
-  "$scratch/site-marzipano" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
+  "$scratch/Old Mill House" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
 xvfb-run -a -s "-screen 0 1400x960x24" \
-  "$build/bin/vantora_screenshots" "$pictures" "$scratch/tour" "$scratch/site-marzipano"
+  "$build/bin/vantora_screenshots" "$pictures" "$scratch/tour" "$scratch/Old Mill House"
 
 echo "Pictures written to $pictures"

@@ -4,7 +4,13 @@
 //
 //   bench_processing                         run everything on a synthetic 8192x4096 panorama
 //   bench_processing --full-build IMAGE      (internal) one full-size build, in its own process
+//   bench_processing --export IMAGE          (internal) the export stages of that build's faces
 
+#include "export/exportprogress.h"
+#include "export/exportsettings.h"
+#include "export/libraryfiles.h"
+#include "export/marzipanoexport.h"
+#include "model/tour.h"
 #include "processing/face.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
@@ -86,6 +92,55 @@ int runFullBuild(const QString &imagePath)
     return result;
 }
 
+// The stages of a tour export of one scene whose full-size faces are on disk: face
+// loading, tile cutting level by level, the preview strip, then the whole export.
+int runExport(const QString &imagePath)
+{
+    qInstallMessageHandler(dropDebugLines);
+    QTemporaryDir out;
+    QElapsedTimer timer;
+    timer.start();
+    SceneImage scene;
+    ResultCode r = scene.loadScene(imagePath, false, false, false, false);
+    const int width = scene.face(0).width();
+    std::printf("    load full-size faces (%d px):     %7.2f s  result %d\n", width, seconds(timer), r);
+    std::fflush(stdout);
+    const QStringList patterns = ExportSettings::tilePathPatterns();
+    double cutting = 0;
+    int level = 1;
+    for (int size = ExportSettings::maxTileSize; r == Success && size <= width; size *= 2, ++level) {
+        timer.restart();
+        for (int k = 0; k < 6 && r == Success; ++k)
+            r = scene.face(k).exportTiles(size, ExportSettings::maxTileSize,
+                                          out.path() + QStringLiteral("/tiles/") + QString::number(level), patterns[k]);
+        const double s = seconds(timer);
+        cutting += s;
+        std::printf("    tiles level %d (%5d px, 6 faces): %7.2f s  %7.1f M tile pixels/s\n", level, size, s,
+                    6.0 * size * size / s / 1e6);
+        std::fflush(stdout);
+    }
+    std::printf("    tile cutting, all levels:         %7.2f s\n", cutting);
+    timer.restart();
+    r = scene.saveCubeStrip(ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
+                            out.path() + QStringLiteral("/preview.jpg"));
+    std::printf("    preview strip:                    %7.2f s  result %d\n", seconds(timer), r);
+    scene.reset();
+
+    Tour tour;
+    tour.setTitle(QStringLiteral("Bench"));
+    Scene only;
+    only.setSceneName(QStringLiteral("Bench"));
+    only.setImageFolder(imagePath);
+    tour.scenes().append(only);
+    tour.setStartingScene(only.id(), 0, 0);
+    ExportProgress quiet;
+    timer.restart();
+    r = MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), quiet).run(out.path() + QStringLiteral("/tour"));
+    std::printf("    whole Marzipano export:           %7.2f s  result %d (%s), peak memory %.0f MiB\n",
+                seconds(timer), r, qPrintable(resultMessage(r)), peakMiB());
+    return r;
+}
+
 struct Timing {
     double best = 1e300;
     void add(double s) { best = qMin(best, s); }
@@ -98,6 +153,10 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--full-build") == 0) {
         QCoreApplication app(argc, argv);
         return runFullBuild(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--export") == 0) {
+        QCoreApplication app(argc, argv);
+        return runExport(QString::fromLocal8Bit(argv[2]));
     }
 
     QTemporaryDir work;
@@ -232,5 +291,15 @@ int main(int argc, char **argv)
     child.waitForFinished(-1);
     std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target < 1536]\n",
                 child.exitCode(), peakMiB(RUSAGE_CHILDREN));
+
+    // The export of that scene, also in a process of its own.
+    std::printf("  export of the full-size faces (tile size %d, preview faces %d):\n", ExportSettings::maxTileSize,
+                ExportSettings::previewFaceSize);
+    std::fflush(stdout);
+    QProcess exporter;
+    exporter.setProcessChannelMode(QProcess::ForwardedChannels);
+    exporter.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export"), imagePath});
+    exporter.waitForFinished(-1);
+    std::printf("  export process: exit %d\n", exporter.exitCode());
     return 0;
 }

@@ -19,9 +19,12 @@ double yawOf(int lon)
     return lon * pi * 2 / 360000;
 }
 
+// Marzipano's pitch grows downwards (a positive pitch looks below the horizon), the
+// editor's latitude upwards; without the sign change every hotspot and arrival view
+// would sit mirrored about the horizon.
 double pitchOf(int lat)
 {
-    return lat * pi / 180000;
+    return -(lat * pi / 180000);
 }
 
 } // namespace

@@ -91,20 +91,23 @@ QString page(const QString &body)
     return QStringLiteral("<html><body style=\"font-size:10pt;\">%1</body></html>").arg(body);
 }
 
+// The page is at most 130 pixels high and cannot scroll: its paragraphs carry no
+// margins and its note is kept to two lines, so the link always shows.
 QString thankYouPage()
 {
     const char *const charity = "https://www.msf.org/donate";
-    return page(heading(tr("Thank You"))
-                + QStringLiteral("<p align=\"center\"><br/></p>")
-                + QStringLiteral("<p align=\"center\" style=\"font-size:12pt;\">%1</p>")
-                      .arg(tr("Thank you for making your tours with Vantora. The program is free and "
-                              "always will be. If it saves you time or money, please think about "
-                              "giving something to Doctors Without Borders (M\u00e9decins Sans "
-                              "Fronti\u00e8res), who bring medical care to people in crisis:")
-                               .toHtmlEscaped())
-                + QStringLiteral("<p align=\"center\" style=\"font-size:12pt; font-weight:600; font-style:italic;\">"
-                                 "<a href=\"%1\" style=\"color:#ffffff; text-decoration:underline;\">%2</a></p>")
-                      .arg(QString::fromLatin1(charity), tr("Donate to Doctors Without Borders").toHtmlEscaped()));
+    const QString tight = QStringLiteral("margin-top:0px; margin-bottom:0px;");
+    return page(QStringLiteral("<p style=\"%1 font-size:12pt; font-weight:600;\">%2</p>")
+                    .arg(tight, tr("Thank You").toHtmlEscaped())
+                + QStringLiteral("<p align=\"center\" style=\"%1\"><br/></p>").arg(tight)
+                + QStringLiteral("<p align=\"center\" style=\"%1 font-size:12pt;\">%2</p>")
+                      .arg(tight, tr("Thank you for using Vantora! It costs nothing; if it helps you, "
+                                     "please consider a donation to this charity:")
+                                      .toHtmlEscaped())
+                + QStringLiteral("<p align=\"center\" style=\"%1 font-size:12pt; font-weight:600; font-style:italic;\">"
+                                 "<a href=\"%2\" style=\"color:#ffffff; text-decoration:underline;\">%3</a></p>")
+                      .arg(tight, QString::fromLatin1(charity),
+                           tr("Doctors Without Borders (M\u00e9decins Sans Fronti\u00e8res)").toHtmlEscaped()));
 }
 
 QString licencePage()

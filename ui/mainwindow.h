@@ -74,6 +74,11 @@ private:
     void addNode();
     void deleteNode();
 
+private slots:
+    // Tour export.
+    void on_action_ExportMarzipano_triggered();
+    void on_action_ExportPanellum_triggered();
+
 public slots:
     void handleProgressUpdate(QString message);
     void handleChangeScenePercentUpdate(int percent);
@@ -93,6 +98,13 @@ private:
     bool saveProject();
     bool saveProjectAs();
     bool settleUnsavedChanges();
+
+    // Tour export (ui/mainwindowexport.cpp).
+    bool validateExport(const QString &outputFolder);
+    ResultCode exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
+                                const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
+                                int &levelCount, int &faceSize);
+    void exportTour(bool marzipano);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

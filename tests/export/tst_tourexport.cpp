@@ -203,11 +203,12 @@ void TestTourExport::marzipanoHotspots()
     QCOMPARE(spot.value("icon").toString(), QStringLiteral("vticons/wlink000.png"));
     QCOMPARE(spot.value("rotation").toDouble(), 90 * pi * 2 / 360);
     QCOMPARE(spot.value("yaw").toDouble(), 90000 * pi * 2 / 360000);
-    QCOMPARE(spot.value("pitch").toDouble(), -10000 * pi / 180000);
+    // Marzipano's pitch grows downwards: a node below the horizon has a positive pitch.
+    QCOMPARE(spot.value("pitch").toDouble(), 10000 * pi / 180000);
     QCOMPARE(spot.value("title").toString(), QStringLiteral("To the hall"));
     QCOMPARE(spot.value("target").toString(), QStringLiteral("HallB"));
     QCOMPARE(spot.value("initialViewParameters").toObject(),
-             QJsonObject({{"yaw", -45000 * pi * 2 / 360000}, {"pitch", 9000 * pi / 180000}, {"fov", 1.2}}));
+             QJsonObject({{"yaw", -45000 * pi * 2 / 360000}, {"pitch", -(9000 * pi / 180000)}, {"fov", 1.2}}));
     QCOMPARE(spot.value("options").toObject(), QJsonObject({{"transitionDuration", 2000}}));
 
     Node lost = node(typeNamed("bexit"), 0, 0);

@@ -1,6 +1,7 @@
 #ifndef MAINWINDOWACCESS_H
 #define MAINWINDOWACCESS_H
 
+#include "export/exportsettings.h"
 #include "ui/mainwindow.h"
 
 // Reaches the window's private state for checks that widgets cannot show.
@@ -24,6 +25,12 @@ public:
     static WebServer &webServer(MainWindow &w) { return w.webServer; }
     static bool workRunning(MainWindow &w) { return w.workRunning; }
     static void setWorkRunning(MainWindow &w, bool running) { w.workRunning = running; }
+    static ResultCode exportSceneTiles(MainWindow &w, const Scene &scene, const QString &folder, int &levels,
+                                       int &faceSize)
+    {
+        return w.exportSceneTiles(scene, ExportSettings::maxTileSize, ExportSettings::tilePathPatterns(), folder,
+                                  ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder, levels, faceSize);
+    }
 };
 
 #endif

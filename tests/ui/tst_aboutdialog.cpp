@@ -160,6 +160,12 @@ void AboutDialogTest::thankYouPage()
     const QStringList targets = links(page);
     QCOMPARE(targets.size(), 1);
     QVERIFY(targets.first().startsWith(QLatin1String("https://")));
+
+    // The page cannot scroll, so all of it, the link included, has to fit.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(page->document()->size().height() <= page->viewport()->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(page->document()->size().height()).arg(page->viewport()->height())));
 }
 
 void AboutDialogTest::linksOpenOutsideTheDialog_data()

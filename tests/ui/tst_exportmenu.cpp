@@ -1,0 +1,216 @@
+// Tour > Export Marzipano / Export Panellum through the real window: the folder
+// dialog, validation boxes, the progress dialog, Cancel and the final error box.
+#include "exportfixture.h"
+#include "mainwindowaccess.h"
+#include "modalwatcher.h"
+#include "shownwindow.h"
+
+#include "export/exportsettings.h"
+#include "ui/settingskeys.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class ExportMenuTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void exports_data();
+    void exports();
+    void validationBoxNamesTheScene();
+    void cancelledFolderDialog();
+    void failureHidesProgressFirst();
+    void cancelDuringTiles();
+    void busyWindowIgnoresTheCommand();
+    void sceneTilesThroughTheWindow();
+
+private:
+    void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
+    ProgressDialog &progress() { return MainWindowTest::progressDialog(*window); }
+    Tour &tour() { return MainWindowTest::tour(*window); }
+    void addScenes(int faceSize);
+    QString lastOutputFolder() const
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora");
+        return settings.value(SettingsKeys::lastOutputFolder).toString();
+    }
+
+    QTemporaryDir *dir = nullptr;
+    MainWindow *window = nullptr;
+    ModalWatcher *watcher = nullptr;
+};
+
+void ExportMenuTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void ExportMenuTest::init()
+{
+    dir = new QTemporaryDir;
+    window = showMainWindow();
+    watcher = new ModalWatcher;
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora");
+    settings.setValue(SettingsKeys::lastOutputFolder, "/nowhere/before");
+}
+
+void ExportMenuTest::cleanup()
+{
+    delete watcher;
+    watcher = nullptr;
+    delete window;
+    window = nullptr;
+    delete dir;
+    dir = nullptr;
+}
+
+void ExportMenuTest::addScenes(int faceSize)
+{
+    const QString first = dir->filePath("images/living.jpg");
+    const QString second = dir->filePath("images/hall.jpg");
+    QVERIFY(ExportFixture::writeFaces(first, faceSize, 0));
+    QVERIFY(ExportFixture::writeFaces(second, faceSize, 1));
+    tour().scenes().append(ExportFixture::scene("Living Room", first));
+    tour().scenes().append(ExportFixture::scene("Hall", second));
+    tour().setTitle("Tour");
+    tour().setStartingScene(tour().scene(0).id(), 0, 0);
+}
+
+void ExportMenuTest::exports_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<QString>("progressTitle");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("marzipano") << "action_ExportMarzipano" << "Select Marzipano Output Folder" << "Exporing Marzioano"
+                               << QStringList{"mtour.html", "mtour.js", "marzipano.js", "vticons/wlink000.png",
+                                              "LivingRoom/1/f/0/0.jpg", "Hall/preview.jpg"};
+    QTest::newRow("pannellum") << "action_ExportPanellum" << "Select Panellum Output Folder" << "Exporing Panellum"
+                               << QStringList{"ptour.html", "ptour.js", "pannellum.js", "LivingRoom/1/b/0/0.jpg"};
+}
+
+void ExportMenuTest::exports()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dialogTitle);
+    QFETCH(QString, progressTitle);
+    QFETCH(QStringList, files);
+    addScenes(256);
+    const QString output = dir->filePath("site");
+    QVERIFY(QDir().mkpath(output));
+    watcher->fileAnswers << output;
+
+    trigger(qPrintable(action));
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QCOMPARE(watcher->fileDialogTitles, QStringList{dialogTitle});
+    for (const QString &file : files)
+        QVERIFY2(QFile::exists(output + "/" + file), qPrintable(file));
+    QCOMPARE(progress().windowTitle(), progressTitle);
+    QCOMPARE(progress().findChild<QProgressBar *>("progressBar")->maximum(), 400);
+    QVERIFY(!progress().isVisible());
+    QCOMPARE(lastOutputFolder(), output);
+    QVERIFY(!MainWindowTest::workRunning(*window));
+}
+
+void ExportMenuTest::validationBoxNamesTheScene()
+{
+    addScenes(256);
+    tour().scene(1).setSceneName("Living/Room");
+    watcher->fileAnswers << dir->path();
+    trigger("action_ExportMarzipano");
+    QCOMPARE(watcher->messages, QStringList{"Error|The follwing scene name exists multiple times: Living Room"});
+    QVERIFY(!QFile::exists(dir->filePath("LivingRoom")));
+    QCOMPARE(lastOutputFolder(), QString("/nowhere/before"));
+
+    watcher->messages.clear();
+    tour().scene(1).setSceneName("..");
+    watcher->fileAnswers << dir->path();
+    trigger("action_ExportPanellum");
+    QCOMPARE(watcher->messages,
+             QStringList{"Error|The following scene name does not give a folder name of its own: .."});
+    QVERIFY(!QFile::exists(dir->filePath("ptour.js")));
+    QVERIFY(!QFile::exists(dir->filePath("1")));
+}
+
+void ExportMenuTest::cancelledFolderDialog()
+{
+    addScenes(256);
+    watcher->fileAnswers << QString();
+    trigger("action_ExportPanellum");
+    QCOMPARE(watcher->messages, QStringList{"Error|Output Folder Not Defined.  Please configure in Tour/Properties"});
+    QCOMPARE(lastOutputFolder(), QString("/nowhere/before"));
+}
+
+void ExportMenuTest::failureHidesProgressFirst()
+{
+    addScenes(256);
+    QDir().mkpath(dir->filePath("site/mtour.js/blocked"));
+    watcher->fileAnswers << dir->filePath("site");
+    bool progressShownWithBox = false;
+    watcher->onTick = [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(w) && w->isVisible() && progress().isVisible())
+                progressShownWithBox = true;
+    };
+    trigger("action_ExportMarzipano");
+    QCOMPARE(watcher->messages, QStringList{"Error Exporting Tour: |Unable to Write to Output File"});
+    QVERIFY(!progressShownWithBox);
+    // Validation had passed: the folder is remembered even though the run failed.
+    QCOMPARE(lastOutputFolder(), dir->filePath("site"));
+}
+
+void ExportMenuTest::cancelDuringTiles()
+{
+    addScenes(1024);
+    watcher->fileAnswers << dir->path();
+    auto *bar = progress().findChild<QProgressBar *>("progressBar");
+    auto *cancel = progress().findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel);
+    QMetaObject::Connection pressCancel = connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        if (value > 50 && value < 100 && progress().isVisible())
+            cancel->click();
+    });
+    trigger("action_ExportPanellum");
+    disconnect(pressCancel);
+    QCOMPARE(watcher->messages, QStringList{"Error Exporting Tour: |Operation Cancelled"});
+    QVERIFY(!QFile::exists(dir->filePath("Hall")));
+    QVERIFY(!QFile::exists(dir->filePath("ptour.js")));
+    QVERIFY(!progress().isVisible());
+}
+
+void ExportMenuTest::busyWindowIgnoresTheCommand()
+{
+    addScenes(256);
+    watcher->fileAnswers << dir->path();
+    MainWindowTest::setWorkRunning(*window, true);
+    trigger("action_ExportMarzipano");
+    trigger("action_ExportPanellum");
+    MainWindowTest::setWorkRunning(*window, false);
+    QCOMPARE(watcher->fileDialogTitles, QStringList());
+    QCOMPARE(watcher->messages, QStringList());
+    QVERIFY(!QFile::exists(dir->filePath("LivingRoom")));
+}
+
+void ExportMenuTest::sceneTilesThroughTheWindow()
+{
+    addScenes(1024);
+    int levels = 0, faceSize = 0;
+    const ResultCode result = MainWindowTest::exportSceneTiles(*window, tour().scene(0), dir->filePath("out"),
+                                                               levels, faceSize);
+    QCOMPARE(result, ResultCode(Success));
+    QCOMPARE(levels, 3);
+    QCOMPARE(faceSize, 1024);
+    QVERIFY(QFile::exists(dir->filePath("out/3/u/3/3.jpg")));
+    QCOMPARE(progress().findChild<QProgressBar *>("progressBar")->value() % 100, 0);
+}
+
+QTEST_MAIN(ExportMenuTest)
+#include "tst_exportmenu.moc"

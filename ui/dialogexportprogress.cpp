@@ -1,0 +1,39 @@
+#include "ui/dialogexportprogress.h"
+
+#include "ui/progressdialog.h"
+
+DialogExportProgress::DialogExportProgress(ProgressDialog &dialog)
+    : dialog(dialog)
+{
+    connect(&dialog, SIGNAL(abortPressed()), this, SLOT(handleAbort()));
+}
+
+DialogExportProgress::~DialogExportProgress()
+{
+    disconnect(&dialog, SIGNAL(abortPressed()), this, SLOT(handleAbort()));
+}
+
+void DialogExportProgress::setText1(const QString &text)
+{
+    dialog.setText1(text);
+}
+
+void DialogExportProgress::setText2(const QString &text)
+{
+    dialog.setText2(text);
+}
+
+void DialogExportProgress::setProgress(int percent)
+{
+    dialog.setProgress(percent);
+}
+
+void DialogExportProgress::advanceProgressBase(int step)
+{
+    dialog.advanceProgressBase(step);
+}
+
+void DialogExportProgress::handleAbort()
+{
+    cancelled = true;
+}

@@ -17,7 +17,6 @@ trap 'rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 
 QT_QPA_PLATFORM=offscreen "$build/bin/vantora_screenshots" --demo "$scratch/tour"
-project="$scratch/tour/Old Mill House.vtp"
 
 # What a user sees when publishing from a terminal, kept for the command-line picture.
 shown() {
@@ -30,13 +29,15 @@ shown() {
 }
 exporter="$build/bin/vantora-export"
 {
-  shown 'vantora-export --marzipano "Old Mill House.vtp" "Old Mill House"' \
-    "$exporter" --marzipano "$project" "$scratch/Old Mill House"
-  shown 'vantora-export --pannellum "Old Mill House.vtp" site-pannellum' \
-    "$exporter" --pannellum "$project" "$scratch/site-pannellum"
-  shown 'vantora-export --pannellum "Lost Tour.vtp" site-lost' \
-    "$exporter" --pannellum "$scratch/Lost Tour.vtp" "$scratch/site-lost"
+  cd "$scratch/tour"
+  shown 'vantora-export --marzipano "Old Mill House.vtp" "../Old Mill House"' \
+    "$exporter" --marzipano "Old Mill House.vtp" "../Old Mill House"
+  shown 'vantora-export --pannellum "Old Mill House.vtp" ../site-pannellum' \
+    "$exporter" --pannellum "Old Mill House.vtp" ../site-pannellum
+  shown 'vantora-export --pannellum "Lost Tour.vtp" ../site-lost' \
+    "$exporter" --pannellum "Lost Tour.vtp" ../site-lost
 } > "$scratch/terminal.txt"
+cd "$root"
 
 NODE_PATH="$build/npm/node_modules" node "$root/tools/screenshots/tours.js" \
   "$scratch/Old Mill House" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"

@@ -323,19 +323,19 @@ int Driver::run()
     shootWindow(QStringLiteral("editor.png"));
 
     if (auto *display = child<SceneViewWidget>("display")) {
-        display->setView(-52000, 100000);
+        display->setView(-38000, 100000);
         shootWindow(QStringLiteral("look-around.png"));
         display->setView(0, 0);
     }
     shootWidgets(QStringLiteral("scene-details.png"),
                  {child<QWidget>("scenes_groupBox"), child<QWidget>("scenedetails_groupBox")});
+    clickNode(QStringLiteral("The old mill wheel"));
 
-    clickNode(QStringLiteral("Welcome"));
     shootWidgets(QStringLiteral("node-details.png"),
                  {child<QWidget>("nodelist_groupBox"), child<QWidget>("nodedetails_groupBox")});
     shootNodeTypes();
 
-    // Follow the link to the garden: the editor arrives at the link's arrival view.
+    // The link to the garden has no title of its own; it is the other node of the hall.
     auto *nodes = child<QListWidget>("node_listWidget");
     if (nodes) {
         for (int i = 0; i < nodes->count(); ++i) {
@@ -347,10 +347,12 @@ int Driver::run()
             }
         }
     }
+    shootWindow(QStringLiteral("link.png"));
+    // Following it, the editor arrives at the link's arrival view.
     if (auto *go = child<QPushButton>("nodeGo_pushButton")) {
         go->click();
         waitForBuild();
-        shootWindow(QStringLiteral("link.png"));
+        shootWindow(QStringLiteral("link-arrival.png"));
     }
 
     shootProperties();

@@ -4,6 +4,7 @@
 // full disk; mounting one needs root, so other users skip the test.
 
 #include "model/tour.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@ namespace {
 
 const int PageSize = 4096;
 const int FileSystemPages = 40;
-
-QByteArray fileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A tour whose project file takes about textBytes bytes.
 Tour tourOfSize(int textBytes, const QString &title)
@@ -55,11 +50,6 @@ bool fillLeaving(const QString &fileName, qint64 freeBytes)
     }
     filler.close();
     return true;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "model/initextcheck.h"
 #include "model/tour.h"
+#include "testfiles.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -15,18 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every byte as a \xHH escape, the way a crafted value spells binary data.
 QByteArray escapedBytes(const QByteArray &bytes)

@@ -105,6 +105,8 @@ private:
     void shootProgress();
     void shootNodeTypes();
     void shootProperties();
+    void shootSaveQuestion();
+    void shootBatchBuild();
     void shootWebServer();
 
     QDir out;
@@ -263,6 +265,65 @@ void Driver::shootProperties()
         ++failures;
 }
 
+void Driver::shootSaveQuestion()
+{
+    // An edit makes the tour unsaved; New Project then asks, and Cancel keeps the tour.
+    auto *title = child<QLineEdit>("sceneTitle_lineEdit");
+    if (!title)
+        return;
+    const QString name = title->text();
+    title->setText(name + QStringLiteral(" "));
+    emit title->editingFinished();
+    title->setText(name);
+    emit title->editingFinished();
+    settle(300);
+
+    bool shot = false;
+    answerer.onWindow = [&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->button(QMessageBox::Cancel))
+            return false;
+        if (!shot) {
+            shot = true;
+            settle(300);
+            saveShot(grabScreenRect(globalRect(&window).united(globalRect(box))),
+                     out.filePath(QStringLiteral("save-question.png")));
+        }
+        box->button(QMessageBox::Cancel)->click();
+        return true;
+    };
+    trigger("action_New_Project");
+    settle(300);
+    answerer.onWindow = nullptr;
+    if (!shot)
+        ++failures;
+}
+
+void Driver::shootBatchBuild()
+{
+    // Shot once the full-size build is under way, then cancelled: the manual only needs
+    // the picture, and the cancel message is answered like any other box.
+    bool shot = false;
+    int polls = 0;
+    answerer.onWindow = [&](QWidget *w) {
+        if (w->objectName() != QLatin1String("ProgressDialog"))
+            return false;
+        if (!shot && ++polls > 60) {
+            shot = true;
+            saveShot(grabScreenRect(globalRect(&window).united(globalRect(w))),
+                     out.filePath(QStringLiteral("batch-build.png")));
+            if (auto *cancel = w->findChild<QPushButton *>())
+                cancel->click();
+        }
+        return true;
+    };
+    trigger("action_Build_Hi_Res_Scenes");
+    waitForBuild();
+    answerer.onWindow = nullptr;
+    if (!shot)
+        ++failures;
+}
+
 void Driver::shootWebServer()
 {
     trigger("action_Web_Server");
@@ -356,6 +417,8 @@ int Driver::run()
     }
 
     shootProperties();
+    shootSaveQuestion();
+    shootBatchBuild();
     shootWebServer();
 
     window.close();

@@ -10,6 +10,9 @@
 class Tour
 {
 public:
+    // Project files larger than this are refused unread; real ones are a few kilobytes.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
     Tour();
 
     void reset();

@@ -5,11 +5,11 @@
 
 #include "model/initextcheck.h"
 #include "model/nodetype.h"
+#include "model/settingsfilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -37,46 +37,62 @@ bool mayReplace(const QFileInfo &info)
     return (info.permissions() & writeBits) != 0;
 }
 
-void writeTourKeys(QSettings &settings, const Tour &tour, const QDir &base)
+// The project's keys and values in the order they are written.
+SettingsEntries tourEntries(const Tour &tour, const QDir &base)
 {
-    settings.setValue(QStringLiteral("numScenes"), tour.sceneCount());
-    settings.setValue(QStringLiteral("title"), tour.title());
-    settings.setValue(QStringLiteral("author"), tour.author());
-    settings.setValue(QStringLiteral("startingScene"), tour.startingScene());
-    settings.setValue(QStringLiteral("startingSceneLat"), tour.startingSceneLat());
-    settings.setValue(QStringLiteral("startingSceneLon"), tour.startingSceneLon());
-    settings.setValue(QStringLiteral("autoRotate"), tour.autoRotate());
-    settings.setValue(QStringLiteral("sceneFade"), tour.sceneFade());
-    settings.setValue(QStringLiteral("compass"), tour.compass());
-    settings.setValue(QStringLiteral("autoLoad"), tour.autoLoad());
-    settings.setValue(QStringLiteral("debug"), tour.debug());
+    SettingsEntries entries;
+    auto add = [&entries](const QString &key, const QVariant &value) { entries.append(qMakePair(key, value)); };
+    add(QStringLiteral("numScenes"), tour.sceneCount());
+    add(QStringLiteral("title"), tour.title());
+    add(QStringLiteral("author"), tour.author());
+    add(QStringLiteral("startingScene"), tour.startingScene());
+    add(QStringLiteral("startingSceneLat"), tour.startingSceneLat());
+    add(QStringLiteral("startingSceneLon"), tour.startingSceneLon());
+    add(QStringLiteral("autoRotate"), tour.autoRotate());
+    add(QStringLiteral("sceneFade"), tour.sceneFade());
+    add(QStringLiteral("compass"), tour.compass());
+    add(QStringLiteral("autoLoad"), tour.autoLoad());
+    add(QStringLiteral("debug"), tour.debug());
 
     const QList<Scene> &scenes = tour.scenes();
     for (int i = 0; i < scenes.count(); ++i) {
         const Scene &scene = scenes.at(i);
         // Relative to the project file, so a project folder moved together with its
         // images keeps working.
-        settings.setValue(sceneKey(i, "id"), scene.id());
-        settings.setValue(sceneKey(i, "imageFolder"),
-                          base.relativeFilePath(QDir::cleanPath(scene.imageFolder())));
-        settings.setValue(sceneKey(i, "sceneName"), scene.sceneName());
-        settings.setValue(sceneKey(i, "northOffsetLon"), scene.northOffsetLon());
-        settings.setValue(sceneKey(i, "numNodes"), scene.nodeCount());
+        add(sceneKey(i, "id"), scene.id());
+        add(sceneKey(i, "imageFolder"), base.relativeFilePath(QDir::cleanPath(scene.imageFolder())));
+        add(sceneKey(i, "sceneName"), scene.sceneName());
+        add(sceneKey(i, "northOffsetLon"), scene.northOffsetLon());
+        add(sceneKey(i, "numNodes"), scene.nodeCount());
         const QList<Node> &nodes = scene.nodes();
         for (int j = 0; j < nodes.count(); ++j) {
             const Node &node = nodes.at(j);
-            settings.setValue(nodeKey(i, j, "id"), node.id());
-            settings.setValue(nodeKey(i, j, "type"), node.type());
-            settings.setValue(nodeKey(i, j, "lat"), node.lat());
-            settings.setValue(nodeKey(i, j, "lon"), node.lon());
-            settings.setValue(nodeKey(i, j, "arrivalLat"), node.arrivalLat());
-            settings.setValue(nodeKey(i, j, "arrivalLon"), node.arrivalLon());
-            settings.setValue(nodeKey(i, j, "title"), node.title());
-            settings.setValue(nodeKey(i, j, "description"), node.description());
-            settings.setValue(nodeKey(i, j, "destId"), node.destId());
-            settings.setValue(nodeKey(i, j, "url"), node.url());
+            add(nodeKey(i, j, "id"), node.id());
+            add(nodeKey(i, j, "type"), node.type());
+            add(nodeKey(i, j, "lat"), node.lat());
+            add(nodeKey(i, j, "lon"), node.lon());
+            add(nodeKey(i, j, "arrivalLat"), node.arrivalLat());
+            add(nodeKey(i, j, "arrivalLon"), node.arrivalLon());
+            add(nodeKey(i, j, "title"), node.title());
+            add(nodeKey(i, j, "description"), node.description());
+            add(nodeKey(i, j, "destId"), node.destId());
+            add(nodeKey(i, j, "url"), node.url());
         }
     }
+    return entries;
+}
+
+// A private copy of text for the settings store to read: it keeps files it has read
+// and trusts them while their size and time stamp are unchanged, which misses a
+// project saved twice within one millisecond, and it must read exactly the bytes
+// that were checked.
+bool writePrivateCopy(QTemporaryFile &copy, const QByteArray &text)
+{
+    if (!copy.open())
+        return false;
+    const bool written = copy.write(text) == text.size() && copy.flush();
+    copy.close();
+    return written;
 }
 
 Node readNode(const QSettings &settings, int i, int j)
@@ -117,38 +133,7 @@ bool Tour::save(const QString &fileName)
     if (!base.exists())
         return false;
 
-    // The settings store writes only to a named file, so it writes a staging file
-    // beside the target first; the target is replaced in one step once everything
-    // has reached the disk. A failed save leaves the old project as it was and the
-    // tour marked unsaved.
-    QTemporaryFile staging(base.filePath(QLatin1Char('.') + info.fileName()
-                                         + QStringLiteral(".XXXXXX")));
-    if (!staging.open())
-        return false;
-    staging.close();
-    {
-        QSettings settings(staging.fileName(), QSettings::IniFormat);
-        settings.clear();
-        writeTourKeys(settings, *this, base);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return false;
-    }
-
-    QFile written(staging.fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = written.readAll();
-    written.close();
-
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
+    if (!writeSettingsFile(target, tourEntries(*this, base)))
         return false;
 
     modified = false;
@@ -165,24 +150,22 @@ bool Tour::load(const QString &fileName)
     const QFileInfo info(fileName);
     if (!info.exists() || !info.isFile() || !info.isReadable())
         return false;
+    // Anything larger is no project; reading stops there even if the file grows.
+    if (info.size() > MaxFileSize)
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-
-    // The settings store keeps files it has read and trusts them while their size
-    // and time stamp are unchanged, which misses a project saved twice within one
-    // millisecond. Reading a private copy always sees what is on the disk now.
-    QTemporaryFile copy;
-    QString readFrom = fileName;
-    if (copy.open()) {
-        if (!checkIniText(file, &copy) || !copy.flush())
-            return false;
-        copy.close();
-        readFrom = copy.fileName();
-    } else if (!checkIniText(file)) {
+    const QByteArray text = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || text.size() > MaxFileSize)
         return false;
-    }
     file.close();
+    if (!checkIniText(text))
+        return false;
+    QTemporaryFile copy;
+    if (!writePrivateCopy(copy, text))
+        return false;
+    const QString readFrom = copy.fileName();
 
     const QDir base = info.absoluteDir();
     QSettings settings(readFrom, QSettings::IniFormat);

@@ -16,8 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 # Settings and translation maps of this run stay out of the user's own.
 export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 
-"$build/bin/vantora_screenshots" --demo "$scratch/tour"
-project="$scratch/tour/Old Mill House.vtp"
+QT_QPA_PLATFORM=offscreen "$build/bin/vantora_screenshots" --demo "$scratch/tour"
 
 # What a user sees when publishing from a terminal, kept for the command-line picture.
 shown() {
@@ -30,17 +29,19 @@ shown() {
 }
 exporter="$build/bin/vantora-export"
 {
-  shown 'vantora-export --marzipano "Old Mill House.vtp" site-marzipano' \
-    "$exporter" --marzipano "$project" "$scratch/site-marzipano"
-  shown 'vantora-export --pannellum "Old Mill House.vtp" site-pannellum' \
-    "$exporter" --pannellum "$project" "$scratch/site-pannellum"
-  shown 'vantora-export --pannellum "Lost Tour.vtp" site-lost' \
-    "$exporter" --pannellum "$scratch/Lost Tour.vtp" "$scratch/site-lost"
+  cd "$scratch/tour"
+  shown 'vantora-export --marzipano "Old Mill House.vtp" "../Old Mill House"' \
+    "$exporter" --marzipano "Old Mill House.vtp" "../Old Mill House"
+  shown 'vantora-export --pannellum "Old Mill House.vtp" ../site-pannellum' \
+    "$exporter" --pannellum "Old Mill House.vtp" ../site-pannellum
+  shown 'vantora-export --pannellum "Lost Tour.vtp" ../site-lost' \
+    "$exporter" --pannellum "Lost Tour.vtp" ../site-lost
 } > "$scratch/terminal.txt"
-
-xvfb-run -a -s "-screen 0 1400x960x24" \
-  "$build/bin/vantora_screenshots" "$pictures" "$scratch/tour" "$scratch/site-marzipano"
+cd "$root"
 
 NODE_PATH="$build/npm/node_modules" node "$root/tools/screenshots/tours.js" \
-  "$scratch/site-marzipano" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
+  "$scratch/Old Mill House" "$scratch/site-pannellum" "$scratch/terminal.txt" "$pictures"
+xvfb-run -a -s "-screen 0 1400x960x24" \
+  "$build/bin/vantora_screenshots" "$pictures" "$scratch/tour" "$scratch/Old Mill House"
+
 echo "Pictures written to $pictures"

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
+  qt5-image-formats-plugins
   xvfb xauth fonts-dejavu-core
   chromium php-cli
 )

@@ -33,6 +33,13 @@ void DialogExportProgress::advanceProgressBase(int step)
     dialog.advanceProgressBase(step);
 }
 
+// The dialog also keeps a Cancel pressed before this object was connected to it,
+// while it was coming up.
+bool DialogExportProgress::cancelRequested()
+{
+    return cancelled || dialog.cancelRequested();
+}
+
 void DialogExportProgress::handleAbort()
 {
     cancelled = true;

@@ -20,7 +20,7 @@ public:
     void setText2(const QString &text) override;
     void setProgress(int percent) override;
     void advanceProgressBase(int step) override;
-    bool cancelRequested() override { return cancelled; }
+    bool cancelRequested() override;
 
 public slots:
     void handleAbort();

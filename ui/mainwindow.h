@@ -93,6 +93,7 @@ private:
                        bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
     void addScene();
     void deleteScene();
+    void followSceneListRow();
     void fillNodeTypeBox();
     void showEmptyTour();
     bool saveProject();

@@ -9,14 +9,24 @@ ResultCode MainWindow::DoBuild(const QString &imagePath, SceneImage *image, int 
     qDebug() << "DoBuild( " << imagePath << index;
     if (!image)
         return InvalidPointer;
+    // A Cancel pressed before the work was connected (while the dialog came up, or
+    // between two scenes of a batch) reached no scene image; it still counts.
+    if (progressDialog.cancelRequested()) {
+        qDebug() << "DoBuild complete";
+        return OperationCancelled;
+    }
 
     connect(image, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
     connect(&progressDialog, SIGNAL(abortPressed()), image, SLOT(handleAbort()));
 
-    const ResultCode result = image->loadScene(imagePath, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
+    ResultCode result = image->loadScene(imagePath, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
 
     disconnect(&progressDialog, SIGNAL(abortPressed()), image, SLOT(handleAbort()));
     disconnect(image, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
+    // So does one pressed after the work last looked at its abort flag (a long
+    // decode looks at nothing): the user asked to stop, and is told it stopped.
+    if (result == Success && progressDialog.cancelRequested())
+        result = OperationCancelled;
     qDebug() << "DoBuild complete";
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "ui/mainwindowform.h"
 #include "ui/settingskeys.h"
+#include "ui/workscope.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
@@ -109,6 +110,11 @@ void MainWindow::refreshScenes(const QString &id)
 
 void MainWindow::changeScene(const QString &id)
 {
+    // The build owns sceneImage and its face folder from start to end; a second
+    // change started from the events it pumps would swap both under it.
+    if (workRunning)
+        return;
+    const WorkScope busy(workRunning);
     qDebug() << "changeScene( " << id << ")";
     Scene &scene = tour.sceneById(id);
     if (!scene.isValid()) {
@@ -135,6 +141,8 @@ void MainWindow::changeScene(const QString &id)
                               sceneImage.face(3), sceneImage.face(4), sceneImage.face(5));
         northOffset = shown.northOffsetLon();
     } else {
+        // The error box must not sit on top of a progress dialog that still shows.
+        progressDialog.hide();
         QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result), QMessageBox::Ok);
         ui->display->clearScene();
     }
@@ -148,6 +156,8 @@ void MainWindow::changeScene(const QString &id)
 
 void MainWindow::addScene()
 {
+    if (workRunning)
+        return;
     qDebug() << "Add_Scene()";
     const QString lastImageDir = settings->value(SettingsKeys::lastImageDir, QString()).toString();
     const QString fileName = QFileDialog::getOpenFileName(
@@ -178,6 +188,8 @@ void MainWindow::on_action_Add_Scene_triggered()
 
 void MainWindow::deleteScene()
 {
+    if (workRunning)
+        return;
     qDebug() << "Delete_Scene()";
     if (tour.sceneById(currentSceneId).isValid()) {
         // The viewer reads the scene's node list on every repaint: let go of it first.
@@ -201,6 +213,8 @@ void MainWindow::on_action_Delete_Scene_triggered()
 
 void MainWindow::on_sceneTitle_lineEdit_editingFinished()
 {
+    if (workRunning)
+        return;
     qDebug() << "on_sceneTitle_lineEdit_editingFinished()";
     Scene &scene = tour.sceneById(currentSceneId);
     const QString text = ui->sceneTitle_lineEdit->text();
@@ -214,7 +228,7 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
 void MainWindow::on_scenes_listWidget_itemClicked(QListWidgetItem *item)
 {
     const QString id = item ? item->data(Qt::UserRole).toString() : QString();
-    if (id == currentSceneId)
+    if (workRunning || id == currentSceneId)
         return;
     qDebug() << "scenes_listWidget_itemClicked(" << id << ")";
     changeScene(id);
@@ -224,6 +238,8 @@ void MainWindow::on_scenes_listWidget_itemClicked(QListWidgetItem *item)
 
 void MainWindow::on_setNorth_pushButton_clicked()
 {
+    if (workRunning)
+        return;
     const int lon = ui->display->currentLon();
     qDebug() << "Set_North(" << lon << ", " << ui->display->currentLat() << ")";
     tour.sceneById(currentSceneId).setNorthOffsetLon(lon);
@@ -232,6 +248,8 @@ void MainWindow::on_setNorth_pushButton_clicked()
 
 void MainWindow::on_turnAround_pushButton_clicked()
 {
+    if (workRunning)
+        return;
     qDebug() << "on_turnAround_pushButton_clicked()";
     const int lat = -ui->display->currentLat();
     int lon = ui->display->currentLon() + 180000;

@@ -93,6 +93,7 @@ void ProgressDialog::setMaximum(int maximum)
 
 void ProgressDialog::showDialog()
 {
+    m_cancelRequested = false;
     show();
     QCoreApplication::processEvents();
 }
@@ -132,6 +133,7 @@ void ProgressDialog::advanceProgressBase(int step)
 
 void ProgressDialog::on_buttonBox_rejected()
 {
+    m_cancelRequested = true;
     emit abortPressed();
 }
 

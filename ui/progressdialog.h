@@ -27,6 +27,11 @@ public:
     void advanceProgressBase(int step);
 
     int progressBase() const { return m_progressBase; }
+    // True once Cancel (or Escape, or the close button) was pressed since the last
+    // showDialog. The work only hears abortPressed() while it is connected and
+    // polling; a press that came before, or in between two steps, is kept here so
+    // that the caller still ends the work as cancelled.
+    bool cancelRequested() const { return m_cancelRequested; }
 
 signals:
     void abortPressed();
@@ -48,6 +53,7 @@ private:
     QLabel *text2 = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
     int m_progressBase = 0;
+    bool m_cancelRequested = false;
 };
 
 #endif

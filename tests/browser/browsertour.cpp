@@ -20,23 +20,9 @@
 
 namespace {
 
-int typeNamed(const char *name)
-{
-    for (int type = 0; type < NodeTypeCount; ++type) {
-        if (qstrcmp(nodeTypeName(type), name) == 0)
-            return type;
-    }
-    return 0;
-}
-
 Node node(const char *type, int lat, int lon, const QString &title)
 {
-    Node n;
-    n.setType(typeNamed(type));
-    n.setLat(lat);
-    n.setLon(lon);
-    n.setTitle(title);
-    return n;
+    return ExportFixture::node(ExportFixture::nodeTypeNamed(type), lat, lon, title);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "exportfixture.h"
 
+#include "model/nodetype.h"
 #include "processing/sceneimage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -42,6 +44,47 @@ bool writeFaces(const QString &imagePath, int size, int sceneIndex)
             return false;
     }
     return true;
+}
+
+Tour tourWithTarget()
+{
+    Tour tour;
+    Scene target;
+    target.setSceneName(QStringLiteral("Hall B"));
+    tour.scenes().append(target);
+    return tour;
+}
+
+int nodeTypeNamed(const char *name)
+{
+    for (int type = 0; type < NodeTypeCount; ++type) {
+        if (qstrcmp(nodeTypeName(type), name) == 0)
+            return type;
+    }
+    return -1;
+}
+
+Node node(int type, int lat, int lon, const QString &title)
+{
+    Node n;
+    n.setType(type);
+    n.setLat(lat);
+    n.setLon(lon);
+    n.setTitle(title);
+    return n;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 Scene scene(const QString &name, const QString &imagePath)

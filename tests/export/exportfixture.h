@@ -1,7 +1,9 @@
 #ifndef EXPORTFIXTURE_H
 #define EXPORTFIXTURE_H
 
-#include "model/scene.h"
+#include "model/tour.h"
+
+#include <QByteArray>
 
 #include <QColor>
 #include <QString>
@@ -21,6 +23,17 @@ extern const QColor bottomBand;
 bool writeFaces(const QString &imagePath, int size, int sceneIndex);
 
 Scene scene(const QString &name, const QString &imagePath);
+
+// A tour of one scene named "Hall B", for hotspots that link to it.
+Tour tourWithTarget();
+
+// The node type row with this short name ("wlink090"), or -1.
+int nodeTypeNamed(const char *name);
+Node node(int type, int lat, int lon, const QString &title = QString());
+
+// Small files, with their folders created.
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path); // empty when missing
 
 }
 

@@ -1,27 +1,14 @@
 // Copying a viewer's files listed in files.lst into an export.
 
+#include "exportfixture.h"
 #include "export/libraryfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+using ExportFixture::readFile;
+using ExportFixture::writeFile;
 
 class TestLibraryFiles : public QObject
 {

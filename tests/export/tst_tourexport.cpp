@@ -16,6 +16,10 @@
 
 #include <memory>
 
+using ExportFixture::node;
+using ExportFixture::readFile;
+using ExportFixture::writeFile;
+
 namespace {
 
 const double pi = 3.141592654;
@@ -29,43 +33,12 @@ public:
     int advanced = 0;
 };
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QJsonObject readConfiguration(const QString &path, const QByteArray &prefix)
 {
     const QByteArray text = readFile(path);
     if (!text.startsWith(prefix))
         return QJsonObject();
     return QJsonDocument::fromJson(text.mid(prefix.size())).object();
-}
-
-Node node(int type, int lat, int lon)
-{
-    Node n;
-    n.setType(type);
-    n.setLat(lat);
-    n.setLon(lon);
-    return n;
-}
-
-int typeNamed(const char *name)
-{
-    for (int type = 0; type < NodeTypeCount; ++type) {
-        if (qstrcmp(nodeTypeName(type), name) == 0)
-            return type;
-    }
-    return -1;
 }
 
 // A temporary folder holding two scenes' faces, a library folder with our real page
@@ -189,12 +162,10 @@ void TestTourExport::marzipanoFolder()
 
 void TestTourExport::marzipanoHotspots()
 {
-    Tour tour;
-    Scene target;
-    target.setSceneName(QStringLiteral("Hall B"));
-    tour.scenes().append(target);
+    Tour tour = ExportFixture::tourWithTarget();
+    const Scene &target = tour.scene(0);
 
-    Node link = node(typeNamed("wlink090"), -10000, 90000);
+    Node link = node(ExportFixture::nodeTypeNamed("wlink090"), -10000, 90000);
     link.setTitle(QStringLiteral("To the hall"));
     link.setDestId(target.id());
     link.setArrivalLat(9000);
@@ -211,18 +182,18 @@ void TestTourExport::marzipanoHotspots()
              QJsonObject({{"yaw", -45000 * pi * 2 / 360000}, {"pitch", -(9000 * pi / 180000)}, {"fov", 1.2}}));
     QCOMPARE(spot.value("options").toObject(), QJsonObject({{"transitionDuration", 2000}}));
 
-    Node lost = node(typeNamed("bexit"), 0, 0);
+    Node lost = node(ExportFixture::nodeTypeNamed("bexit"), 0, 0);
     lost.setDestId(QStringLiteral("0123456789abcdef0123456789abcdef"));
     QCOMPARE(MarzipanoExport::hotspot(tour, lost).value("target").toString(), QString());
     QCOMPARE(MarzipanoExport::hotspot(tour, lost).value("icon").toString(), QStringLiteral("vticons/bexit.png"));
 
-    Node info = node(typeNamed("binfo"), 0, 0);
+    Node info = node(ExportFixture::nodeTypeNamed("binfo"), 0, 0);
     info.setDescription(QStringLiteral("first\nsecond"));
     QCOMPARE(MarzipanoExport::hotspot(tour, info).value("text").toString(), QStringLiteral("first<br/>second"));
     QVERIFY(!MarzipanoExport::hotspot(tour, info).contains("target"));
 
     for (const char *name : {"start", "wmusic", "bmedia"})
-        QVERIFY2(MarzipanoExport::hotspot(tour, node(typeNamed(name), 0, 0)).isEmpty(), name);
+        QVERIFY2(MarzipanoExport::hotspot(tour, node(ExportFixture::nodeTypeNamed(name), 0, 0)).isEmpty(), name);
 }
 
 void TestTourExport::marzipanoLevels_data()
@@ -316,12 +287,10 @@ void TestTourExport::pannellumDefaults()
 
 void TestTourExport::pannellumHotspots()
 {
-    Tour tour;
-    Scene target;
-    target.setSceneName(QStringLiteral("Hall B"));
-    tour.scenes().append(target);
+    Tour tour = ExportFixture::tourWithTarget();
+    const Scene &target = tour.scene(0);
 
-    Node link = node(typeNamed("blink315"), 1500, -2500);
+    Node link = node(ExportFixture::nodeTypeNamed("blink315"), 1500, -2500);
     link.setTitle(QStringLiteral("Hall"));
     link.setDestId(target.id());
     link.setArrivalLat(-3000);
@@ -330,7 +299,7 @@ void TestTourExport::pannellumHotspots()
              QJsonObject({{"pitch", 1.5}, {"yaw", -2.5}, {"type", "scene"}, {"text", "Hall"},
                           {"sceneId", "HallB"}, {"targetPitch", -3}, {"targetYaw", 170.5}}));
 
-    Node door = node(typeNamed("winfo"), 0, 0);
+    Node door = node(ExportFixture::nodeTypeNamed("winfo"), 0, 0);
     door.setTitle(QStringLiteral("Door"));
     QCOMPARE(PannellumExport::hotspot(tour, door).value("text").toString(), QStringLiteral("Door"));
     door.setDescription(QStringLiteral("Back exit"));
@@ -340,16 +309,16 @@ void TestTourExport::pannellumHotspots()
                           {"URL", "https://example.org/door"}}));
 
     for (const char *name : {"wmedia", "bmusic"})
-        QCOMPARE(PannellumExport::hotspot(tour, node(typeNamed(name), 0, 0)).value("type").toString(),
+        QCOMPARE(PannellumExport::hotspot(tour, node(ExportFixture::nodeTypeNamed(name), 0, 0)).value("type").toString(),
                  QStringLiteral("info"));
-    QCOMPARE(PannellumExport::hotspot(tour, node(typeNamed("start"), 2000, 3000)),
+    QCOMPARE(PannellumExport::hotspot(tour, node(ExportFixture::nodeTypeNamed("start"), 2000, 3000)),
              QJsonObject({{"pitch", 2}, {"yaw", 3}}));
-    Node lost = node(typeNamed("wexit"), 0, 0);
+    Node lost = node(ExportFixture::nodeTypeNamed("wexit"), 0, 0);
     lost.setDestId(QStringLiteral("0123456789abcdef0123456789abcdef"));
     QCOMPARE(PannellumExport::hotspot(tour, lost).value("sceneId").toString(), QString());
 
     Scene withNodes;
-    withNodes.nodes() << link << door << node(typeNamed("start"), 0, 0);
+    withNodes.nodes() << link << door << node(ExportFixture::nodeTypeNamed("start"), 0, 0);
     SceneTiles tiles{Success, 1, 256, 256};
     QCOMPARE(PannellumExport::sceneObject(tour, withNodes, tiles).value("hotSpots").toArray().size(), 3);
 }

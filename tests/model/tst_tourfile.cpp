@@ -1,4 +1,5 @@
 #include "model/tour.h"
+#include "testfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,18 +33,6 @@ IniText readIni(const QString &fileName)
         ini.values.insert(line.left(equals), line.mid(equals + 1));
     }
     return ini;
-}
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 Node makeNode(int type, int lat, int lon, const QString &title)

@@ -30,6 +30,7 @@ public:
     QStringList fileDialogTitles; // caption of every file dialog answered
     QList<QMessageBox::StandardButton> questionAnswers;
     std::function<void()> onTick; // extra work on every poll
+    std::function<void(QMessageBox *)> onMessageBox; // sees each box before it is answered
 
 private:
     void poll()
@@ -40,6 +41,8 @@ private:
                 continue;
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 messages << box->windowTitle() + QLatin1Char('|') + box->text();
+                if (onMessageBox)
+                    onMessageBox(box);
                 if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
                     ok->click();
                 } else {

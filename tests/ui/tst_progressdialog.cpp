@@ -18,6 +18,8 @@ private slots:
     void busyIndicatorForZeroMaximum();
     void cancelHidesThenReportsAbort();
     void escapeAndCloseActLikeCancel();
+    void cancelIsRememberedUntilShownAgain_data();
+    void cancelIsRememberedUntilShownAgain();
 
 private:
     static QProgressBar *bar(ProgressDialog &d) { return d.findChild<QProgressBar *>("progressBar"); }
@@ -134,6 +136,38 @@ void ProgressDialogTest::escapeAndCloseActLikeCancel()
     // A hidden dialog has no work to stop.
     d.close();
     QCOMPARE(spy.count(), 2);
+}
+
+void ProgressDialogTest::cancelIsRememberedUntilShownAgain_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close button") << "close";
+}
+
+void ProgressDialogTest::cancelIsRememberedUntilShownAgain()
+{
+    QFETCH(QString, how);
+    ProgressDialog d;
+    QVERIFY(!d.cancelRequested());
+    d.showDialog();
+    QVERIFY(!d.cancelRequested());
+    // Nothing listens to abortPressed(): the press must not be lost all the same.
+    if (how == "button")
+        d.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    else if (how == "escape")
+        QTest::keyClick(&d, Qt::Key_Escape);
+    else
+        d.close();
+    QVERIFY(d.cancelRequested());
+    // Reports made afterwards keep it; the next piece of work starts afresh.
+    d.setText1("next step");
+    d.setProgressBase(50);
+    d.setMaximum(10);
+    QVERIFY(d.cancelRequested());
+    d.showDialog();
+    QVERIFY(!d.cancelRequested());
 }
 
 QTEST_MAIN(ProgressDialogTest)

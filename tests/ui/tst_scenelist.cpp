@@ -1,5 +1,6 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "windowundertest.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
@@ -26,22 +27,6 @@ void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &mes
 {
     if (type == QtDebugMsg)
         debugLines << message;
-}
-
-// A small panorama with a different colour in each quarter, so faces differ.
-QString makePanorama(const QString &folder, const QString &name, int width = 64, int height = 32)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
-    for (int q = 0; q < 4; ++q)
-        p.fillRect(q * width / 4, 0, width / 4, height, colours[q]);
-    p.fillRect(0, 0, width, height / 6, Qt::white);
-    p.fillRect(0, height - height / 6, width, height / 6, Qt::black);
-    p.end();
-    const QString path = folder + "/" + name;
-    image.save(path);
-    return path;
 }
 
 } // namespace

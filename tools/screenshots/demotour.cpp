@@ -48,17 +48,21 @@ void paintHills(QPainter &p, const QColor &colour, double height, double phase)
 // A sign post at a compass direction, so a turned or mirrored view is easy to spot.
 void paintSign(QPainter &p, double lon, const QString &text, const QColor &colour)
 {
-    const int x = columnOf(lon);
-    const int horizon = panoramaHeight / 2;
-    p.fillRect(x - 6, horizon - 260, 12, 330, QColor(90, 70, 50));
-    const QRect board(x - 150, horizon - 420, 300, 170);
-    p.setPen(QPen(Qt::white, 8));
-    p.setBrush(colour);
-    p.drawRoundedRect(board, 18, 18);
-    QFont font(QStringLiteral("DejaVu Sans"), 64, QFont::Bold);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
     font.setPixelSize(110);
     p.setFont(font);
-    p.drawText(board, Qt::AlignCenter, text);
+    const int horizon = panoramaHeight / 2;
+    // Drawn again a panorama's width to either side, so a sign on the seam is whole.
+    const int column = columnOf(lon);
+    for (int x : {column - panoramaWidth, column, column + panoramaWidth}) {
+        p.fillRect(x - 6, horizon - 260, 12, 330, QColor(90, 70, 50));
+        const QRect board(x - 150, horizon - 420, 300, 170);
+        p.setPen(QPen(Qt::white, 8));
+        p.setBrush(colour);
+        p.drawRoundedRect(board, 18, 18);
+        p.drawText(board, Qt::AlignCenter, text);
+    }
 }
 
 } // namespace
@@ -78,13 +82,14 @@ bool writePanorama(const QString &fileName, bool garden)
         grass.setColorAt(1, QColor(40, 90, 30));
         p.fillRect(0, horizon, panoramaWidth, horizon, grass);
         // A path leading back to the house.
-        QPainterPath path;
-        const int x = columnOf(180);
-        path.moveTo(x - 40, horizon);
-        path.lineTo(x + 40, horizon);
-        path.lineTo(x + 600, panoramaHeight);
-        path.lineTo(x - 600, panoramaHeight);
-        p.fillPath(path, QColor(200, 180, 140));
+        for (int x : {columnOf(180), columnOf(180) + panoramaWidth}) {
+            QPainterPath path;
+            path.moveTo(x - 40, horizon);
+            path.lineTo(x + 40, horizon);
+            path.lineTo(x + 600, panoramaHeight);
+            path.lineTo(x - 600, panoramaHeight);
+            p.fillPath(path, QColor(200, 180, 140));
+        }
     } else {
         // Walls with a warm light, a wooden floor and tall windows.
         QLinearGradient wall(0, 0, 0, horizon);

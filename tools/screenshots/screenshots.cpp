@@ -105,6 +105,8 @@ private:
     void shootProgress();
     void shootNodeTypes();
     void shootProperties();
+    void shootSaveQuestion();
+    void shootBatchBuild();
     void shootWebServer();
 
     QDir out;
@@ -263,6 +265,65 @@ void Driver::shootProperties()
         ++failures;
 }
 
+void Driver::shootSaveQuestion()
+{
+    // An edit makes the tour unsaved; New Project then asks, and Cancel keeps the tour.
+    auto *title = child<QLineEdit>("sceneTitle_lineEdit");
+    if (!title)
+        return;
+    const QString name = title->text();
+    title->setText(name + QStringLiteral(" "));
+    emit title->editingFinished();
+    title->setText(name);
+    emit title->editingFinished();
+    settle(300);
+
+    bool shot = false;
+    answerer.onWindow = [&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->button(QMessageBox::Cancel))
+            return false;
+        if (!shot) {
+            shot = true;
+            settle(300);
+            saveShot(grabScreenRect(globalRect(&window).united(globalRect(box))),
+                     out.filePath(QStringLiteral("save-question.png")));
+        }
+        box->button(QMessageBox::Cancel)->click();
+        return true;
+    };
+    trigger("action_New_Project");
+    settle(300);
+    answerer.onWindow = nullptr;
+    if (!shot)
+        ++failures;
+}
+
+void Driver::shootBatchBuild()
+{
+    // Shot once the full-size build is under way, then cancelled: the manual only needs
+    // the picture, and the cancel message is answered like any other box.
+    bool shot = false;
+    int polls = 0;
+    answerer.onWindow = [&](QWidget *w) {
+        if (w->objectName() != QLatin1String("ProgressDialog"))
+            return false;
+        if (!shot && ++polls > 60) {
+            shot = true;
+            saveShot(grabScreenRect(globalRect(&window).united(globalRect(w))),
+                     out.filePath(QStringLiteral("batch-build.png")));
+            if (auto *cancel = w->findChild<QPushButton *>())
+                cancel->click();
+        }
+        return true;
+    };
+    trigger("action_Build_Hi_Res_Scenes");
+    waitForBuild();
+    answerer.onWindow = nullptr;
+    if (!shot)
+        ++failures;
+}
+
 void Driver::shootWebServer()
 {
     trigger("action_Web_Server");
@@ -323,19 +384,19 @@ int Driver::run()
     shootWindow(QStringLiteral("editor.png"));
 
     if (auto *display = child<SceneViewWidget>("display")) {
-        display->setView(-52000, 100000);
+        display->setView(-38000, 100000);
         shootWindow(QStringLiteral("look-around.png"));
         display->setView(0, 0);
     }
     shootWidgets(QStringLiteral("scene-details.png"),
                  {child<QWidget>("scenes_groupBox"), child<QWidget>("scenedetails_groupBox")});
+    clickNode(QStringLiteral("The old mill wheel"));
 
-    clickNode(QStringLiteral("Welcome"));
     shootWidgets(QStringLiteral("node-details.png"),
                  {child<QWidget>("nodelist_groupBox"), child<QWidget>("nodedetails_groupBox")});
     shootNodeTypes();
 
-    // Follow the link to the garden: the editor arrives at the link's arrival view.
+    // The link to the garden has no title of its own; it is the other node of the hall.
     auto *nodes = child<QListWidget>("node_listWidget");
     if (nodes) {
         for (int i = 0; i < nodes->count(); ++i) {
@@ -347,13 +408,17 @@ int Driver::run()
             }
         }
     }
+    shootWindow(QStringLiteral("link.png"));
+    // Following it, the editor arrives at the link's arrival view.
     if (auto *go = child<QPushButton>("nodeGo_pushButton")) {
         go->click();
         waitForBuild();
-        shootWindow(QStringLiteral("link.png"));
+        shootWindow(QStringLiteral("link-arrival.png"));
     }
 
     shootProperties();
+    shootSaveQuestion();
+    shootBatchBuild();
     shootWebServer();
 
     window.close();

@@ -11,6 +11,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const [marzipanoSite, pannellumSite, terminalText, outputFolder] = process.argv.slice(2);
+fs.mkdirSync(outputFolder, { recursive: true });
 
 function freePort() {
   return new Promise((resolve, reject) => {

@@ -7,15 +7,9 @@
 
 namespace {
 
-const int Magic = 5118;
 // Kept columns handled together: one cache line of the result per row.
 const int BlockColumns = 16;
 const int PrefetchRows = 8;
-
-quint16 readUInt16(const uchar *p)
-{
-    return quint16((p[0] << 8) | p[1]);
-}
 
 } // namespace
 
@@ -92,10 +86,7 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
     uchar header[MapTranslation::HeaderBytes];
     if (file.read(reinterpret_cast<char *>(header), sizeof header) != qint64(sizeof header))
         return InvalidMapTranslation;
-    const int kind = qint16(readUInt16(header + 8));
-    if (qint16(readUInt16(header)) != Magic || readUInt16(header + 2) != quint16(m_width)
-        || readUInt16(header + 4) != quint16(m_height) || readUInt16(header + 6) != quint16(S)
-        || kind != (m_face < 4 ? 0 : 1))
+    if (!MapTranslation::headerMatches(header, m_width, m_height, S, m_face))
         return InvalidMapTranslation;
 
     result = QImage(m_keptSize, m_keptSize, QImage::Format_ARGB32);

@@ -27,6 +27,21 @@ void MapFileWriter::writeInt16(int value)
     m_buffer[m_used++] = uchar(value);
 }
 
+bool MapFileWriter::writeBytes(const uchar *data, qint64 length)
+{
+    if (!flush())
+        return false;
+    qint64 done = 0;
+    while (done < length && m_ok) {
+        const qint64 n = m_file.write(reinterpret_cast<const char *>(data + done), length - done);
+        if (n <= 0)
+            m_ok = false;
+        else
+            done += n;
+    }
+    return m_ok;
+}
+
 bool MapFileWriter::flush()
 {
     if (m_used > 0 && m_ok && m_file.isOpen())

@@ -1,51 +1,23 @@
 #include "processing/maptranslation.h"
 
+#include "processing/backgroundjob.h"
+#include "processing/mapcolumns.h"
 #include "processing/mapfilewriter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-const int Magic = 5118;
+// Entries computed per share of work: small enough that a Cancel ends the build
+// within a few milliseconds, large enough that handing out shares costs nothing.
+const qint64 EntriesPerShare = 256 * 1024;
 const int ReadBufferEntries = 65536 / MapTranslation::EntryBytes;
-
-// The map contents depend on these exact ten-digit values, not on the true
-// pi/4, pi/2 and pi: changing them would silently invalidate every cached map.
-const double QuarterPi = 0.7853981635;
-const double HalfPi = 1.570796327;
-const double Pi = 3.141592654;
-
-// Turns a longitude/latitude pair into the source pixel and its hundredths and
-// appends them to the map file.
-inline void writeSourcePoint(MapFileWriter &writer, double longitude, double latitude,
-                             double widthSpan, double heightSpan)
-{
-    double u = longitude / Pi;
-    double v = latitude / HalfPi;
-    while (v < -1) {
-        v += 2;
-        u += 1;
-    }
-    while (v > 1) {
-        v -= 2;
-        u += 1;
-    }
-    while (u < -1)
-        u += 2;
-    while (u > 1)
-        u -= 2;
-    const double x = (0.5 * u + 0.5) * widthSpan;
-    const double y = (0.5 * v + 0.5) * heightSpan;
-    const double xWhole = std::trunc(x);
-    const double yWhole = std::trunc(y);
-    writer.writeEntry(int(xWhole), int(yWhole), int((x - xWhole) * 100), int((y - yWhole) * 100));
-}
 
 quint16 readUInt16(const uchar *p)
 {
@@ -53,6 +25,14 @@ quint16 readUInt16(const uchar *p)
 }
 
 } // namespace
+
+bool MapTranslation::headerMatches(const uchar *header, int width, int height, int faceSize, int face)
+{
+    const int kind = qint16(readUInt16(header + 8));
+    return qint16(readUInt16(header)) == Magic && readUInt16(header + 2) == quint16(width)
+        && readUInt16(header + 4) == quint16(height) && readUInt16(header + 6) == quint16(faceSize)
+        && kind == (face < 4 ? 0 : 1);
+}
 
 bool MapTranslation::sizesFit(int width, int height, int faceSize)
 {
@@ -102,65 +82,103 @@ ResultCode MapTranslation::build(int width, int height, int faceSize)
         return InsufficientMemory;
     m_abort = false;
 
-    ResultCode result = Success;
     MapFileWriter files[2];
     for (int kind = 0; kind < 2; ++kind) {
         MapFileWriter &file = files[kind];
         if (!file.open(fileName(4 * kind, width, height, faceSize))) {
-            result = InvalidMapTranslation;
-            break;
+            files[0].close();
+            return InvalidMapTranslation;
         }
-        for (int value : {Magic, width, height, faceSize, kind})
+        for (int value : {int(Magic), width, height, faceSize, kind})
             file.writeInt16(value);
     }
-    if (result != Success) {
-        files[0].close();
-        files[1].close();
-        return result;
-    }
-    MapFileWriter &faceFile = files[0];
-    MapFileWriter &axisFile = files[1];
 
-    const double c = std::cos(QuarterPi);
-    const double s = std::sin(QuarterPi);
-    const double widthSpan = width - 1;
-    const double heightSpan = height - 1;
-    const int size = faceSize;
+    // Columns are computed on every processor, a share of columns at a time, and
+    // written strictly in column order: whatever happens, each file on disk is a
+    // header followed by whole columns, never a file with gaps.
+    const MapColumns columns(width, height, faceSize);
+    const int shareColumns = int(qBound<qint64>(1, EntriesPerShare / faceSize, faceSize));
+    const int shares = (faceSize + shareColumns - 1) / shareColumns;
+    std::atomic<int> nextShare{0};
+    std::mutex turnMutex;
+    std::condition_variable turnChanged;
+    int turn = 0;
+    std::atomic<int> columnsWritten{0};
+    std::atomic<bool> writeFailed{false};
 
-    // The row coordinate is the same in every column; computing it once per row
-    // gives bit-identical values and saves the work in the inner loop.
-    std::vector<double> rowA(size);
-    std::vector<double> rowASquared(size);
-    for (int k = 0; k < size; ++k) {
-        rowA[k] = (double(k) / size - 0.5) * 2 * s;
-        rowASquared[k] = rowA[k] * rowA[k];
-    }
+    const auto work = [&](const BackgroundJob::StopFlag &stop) {
+        std::vector<uchar> faceBytes(size_t(shareColumns * columns.columnBytes()));
+        std::vector<uchar> axisBytes(faceBytes.size());
+        // A share once taken is always written (or skipped after a failure) in its
+        // turn, so no thread waits for a share that never comes.
+        while (!stop->load()) {
+            const int share = nextShare.fetch_add(1);
+            if (share >= shares)
+                break;
+            const int first = share * shareColumns;
+            const int count = qMin(shareColumns, faceSize - first);
+            columns.compute(first, count, faceBytes.data(), axisBytes.data());
+            const qint64 bytes = count * columns.columnBytes();
 
-    for (int j = 0; j < size && result == Success; ++j) {
-        const double b = (double(j) / size - 0.5) * 2 * s;
-        emit percentUpdate(j * 100 / size);
-        QCoreApplication::processEvents();
-        if (m_abort)
-            result = OperationCancelled; // this column is still written in full
-
-        const double frontLongitude = std::atan2(b, c);
-        const double cosFrontLongitude = std::cos(frontLongitude);
-        const double bSquared = b * b;
-        for (int k = 0; k < size; ++k) {
-            const double a = rowA[k];
-            const double frontLatitude = std::atan2(cosFrontLongitude * a, c);
-            const double axisLatitude = std::atan2(std::sqrt(rowASquared[k] + bSquared), c) - HalfPi;
-            const double axisLongitude = std::atan2(-a, b) + HalfPi;
-            writeSourcePoint(faceFile, frontLongitude, frontLatitude, widthSpan, heightSpan);
-            writeSourcePoint(axisFile, axisLongitude, axisLatitude, widthSpan, heightSpan);
+            std::unique_lock<std::mutex> lock(turnMutex);
+            turnChanged.wait(lock, [&] { return turn == share; });
+            if (!writeFailed.load()) {
+                const bool written = files[0].writeBytes(faceBytes.data(), bytes)
+                    & files[1].writeBytes(axisBytes.data(), bytes);
+                if (written) {
+                    columnsWritten.store(first + count);
+                } else {
+                    writeFailed.store(true);
+                    stop->store(true);
+                }
+            }
+            ++turn;
+            turnChanged.notify_all();
         }
-        if (!faceFile.ok() || !axisFile.ok())
-            result = InvalidMapTranslation;
-    }
+    };
 
-    const bool closed = faceFile.close() & axisFile.close();
-    if (result == Success && !closed)
+    // Progress is told once per column as the written columns advance. A Cancel
+    // heard while column j is reported keeps columns 0 to j and nothing after.
+    int reported = 0;
+    int keptColumns = -1;
+    const auto reportProgress = [&]() {
+        const int written = columnsWritten.load();
+        while (reported < written) {
+            emit percentUpdate(int(qint64(reported) * 100 / faceSize));
+            ++reported;
+            if (m_abort) {
+                keptColumns = reported;
+                return true;
+            }
+        }
+        if (m_abort) {
+            keptColumns = reported;
+            return true;
+        }
+        return false;
+    };
+
+    bool stopped = false;
+    {
+        BackgroundJob job(work, BackgroundJob::idealThreads());
+        stopped = job.waitProcessingEvents(reportProgress);
+    }
+    if (!stopped && !writeFailed.load())
+        reportProgress();
+
+    bool closed = files[0].close() & files[1].close();
+    ResultCode result = Success;
+    if (writeFailed.load() || !closed) {
         result = InvalidMapTranslation;
+    } else if (keptColumns >= 0) {
+        result = OperationCancelled;
+        const qint64 length = HeaderBytes + keptColumns * columns.columnBytes();
+        for (int kind = 0; kind < 2; ++kind) {
+            QFile file(fileName(4 * kind, width, height, faceSize));
+            if (file.size() > length)
+                file.resize(length);
+        }
+    }
     return result;
 }
 
@@ -197,7 +215,6 @@ ResultCode MapTranslation::open(int face, int width, int height, int faceSize)
     uchar header[HeaderBytes] = {};
     const bool headerRead = opened && m_file.read(reinterpret_cast<char *>(header), HeaderBytes) == HeaderBytes;
 
-    const int magic = qint16(readUInt16(header));
     m_width = readUInt16(header + 2);
     m_height = readUInt16(header + 4);
     m_faceSize = readUInt16(header + 6);
@@ -206,10 +223,7 @@ ResultCode MapTranslation::open(int face, int width, int height, int faceSize)
     m_row = 0;
     m_column = 0;
 
-    const bool sizesMatch = m_width == quint16(width) && m_height == quint16(height)
-        && m_faceSize == quint16(faceSize);
-    const bool kindMatches = (m_kind == 0 && face < 4) || (m_kind == 1 && face >= 4);
-    if (!headerRead || magic != Magic || !sizesMatch || !kindMatches) {
+    if (!headerRead || !headerMatches(header, width, height, faceSize, face)) {
         m_file.close();
         return InvalidMapTranslation;
     }

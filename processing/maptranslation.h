@@ -23,6 +23,10 @@ public:
     static constexpr int MaxFaceSize = 65535;
     static constexpr int HeaderBytes = 10;
     static constexpr int EntryBytes = 6;
+    static constexpr int Magic = 5118;
+
+    // True when a stored header names these sizes and the map kind serving face.
+    static bool headerMatches(const uchar *header, int width, int height, int faceSize, int face);
 
     // False when a source of width x height or a face of faceSize cannot be carried
     // by the map format (zero or negative sizes are left to the callers' own checks).

@@ -6,10 +6,13 @@
 #include "processing/maptranslation.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <unistd.h>
 
 class TestMapFiles : public QObject
 {
@@ -28,7 +31,10 @@ private slots:
     void centreEntryIsSourceCentre();
     void existsNeedsBothFilesOfExactLength();
     void progressOncePerColumn();
+    void abortFinishesCurrentColumn_data();
     void abortFinishesCurrentColumn();
+    void failedWriteEndsBuild_data();
+    void failedWriteEndsBuild();
     void unwritableFileFails_data();
     void unwritableFileFails();
     void sizesOutsideFormatAreRefused_data();
@@ -97,6 +103,9 @@ void TestMapFiles::entriesMatchFormulas_data()
     QTest::newRow("64x32, S=16") << 64 << 32 << 16;
     QTest::newRow("8000x4000, S=37") << 8000 << 4000 << 37;
     QTest::newRow("1001x333, S=64") << 1001 << 333 << 64;
+    // Large enough to be computed in several shares on several threads, the last
+    // share shorter than the others.
+    QTest::newRow("2000x1000, S=700") << 2000 << 1000 << 700;
 }
 
 void TestMapFiles::entriesMatchFormulas()
@@ -176,23 +185,78 @@ void TestMapFiles::progressOncePerColumn()
     QCOMPARE(values, (QList<int>{0, 12, 25, 37, 50, 62, 75, 87}));
 }
 
+void TestMapFiles::abortFinishesCurrentColumn_data()
+{
+    QTest::addColumn<int>("faceSize");
+    QTest::addColumn<int>("keptColumns");
+    // Cancel is pressed while the first column past 0 % is reported.
+    QTest::newRow("S=6, one share") << 6 << 2;
+    // The other threads have already written columns past the cancelled one.
+    QTest::newRow("S=900, several shares") << 900 << 10;
+}
+
 void TestMapFiles::abortFinishesCurrentColumn()
 {
-    const int faceSize = 6;
+    QFETCH(int, faceSize);
+    QFETCH(int, keptColumns);
     MapTranslation map;
     connect(&map, &MapTranslation::percentUpdate, &map, [&map](int percent) {
         if (percent > 0)
             map.handleAbort();
     });
     QCOMPARE(map.build(64, 32, faceSize), OperationCancelled);
-    // The column that saw the flag (column 1) is still written, nothing after it.
-    for (int kind = 0; kind < 2; ++kind)
-        QCOMPARE(QFileInfo(map.fileName(4 * kind, 64, 32, faceSize)).size(), 10 + 6LL * 2 * faceSize);
+    // The column that saw the flag is still written, nothing after it.
+    for (int kind = 0; kind < 2; ++kind) {
+        const QString path = map.fileName(4 * kind, 64, 32, faceSize);
+        QCOMPARE(QFileInfo(path).size(), 10 + 6LL * keptColumns * faceSize);
+        const MapFileContents contents = readMapFile(path);
+        QVERIFY(contents.ok);
+        QCOMPARE(contents.entries.size(), keptColumns * faceSize);
+        QCOMPARE(contents.entries.last(), referenceEntry(kind, keptColumns - 1, faceSize - 1, 64, 32, faceSize));
+    }
     QVERIFY(!map.exists(64, 32, faceSize));
     // The next build starts with a cleared flag.
     disconnect(&map, &MapTranslation::percentUpdate, &map, nullptr);
     QCOMPARE(map.build(64, 32, faceSize), Success);
     QVERIFY(map.exists(64, 32, faceSize));
+}
+
+void TestMapFiles::failedWriteEndsBuild_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("face map on a full device") << "face";
+    QTest::newRow("axis map on a full device") << "axis";
+    QTest::newRow("cache on a small file system") << "small";
+}
+
+// A write that fails part way, with other threads still computing, ends the build
+// with an error instead of waiting for ever or reporting a map that is not there.
+void TestMapFiles::failedWriteEndsBuild()
+{
+    QFETCH(QString, where);
+    const int width = 2000, height = 1000, faceSize = 900;
+    MapTranslation map;
+    struct Unmount {
+        QString point;
+        ~Unmount()
+        {
+            if (!point.isEmpty())
+                QProcess::execute("umount", {point});
+        }
+    } unmount;
+    if (where == "small") {
+        if (::geteuid() != 0)
+            QSKIP("a small file system can only be mounted by root");
+        // Room for the face map's first columns only.
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m", "tmpfs", map.cacheFolder()}) != 0)
+            QSKIP("mounting a tmpfs is not permitted here");
+        unmount.point = map.cacheFolder();
+    } else {
+        const QString blocked = map.fileName(where == "face" ? 0 : 4, width, height, faceSize);
+        QVERIFY(QFile::link("/dev/full", blocked));
+    }
+    QCOMPARE(map.build(width, height, faceSize), InvalidMapTranslation);
+    QVERIFY(!map.exists(width, height, faceSize));
 }
 
 void TestMapFiles::unwritableFileFails_data()

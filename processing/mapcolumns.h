@@ -1,0 +1,37 @@
+#ifndef MAPCOLUMNS_H
+#define MAPCOLUMNS_H
+
+#include <QtGlobal>
+
+#include <vector>
+
+// The arithmetic of the translation maps: for face column j and row k, the source
+// point the front face and the up face look at, encoded as a stored map entry.
+// Columns are independent of each other, so any range of them can be computed on
+// any thread; the bytes are the same whichever thread computes them.
+class MapColumns
+{
+public:
+    MapColumns(int width, int height, int faceSize);
+
+    int faceSize() const { return m_size; }
+    qint64 columnBytes() const;
+
+    // Writes the stored entries of columns first .. first + count - 1, column by
+    // column and row by row, into the face map bytes and the axis map bytes. Each
+    // buffer must hold count * columnBytes() bytes.
+    void compute(int first, int count, uchar *faceOut, uchar *axisOut) const;
+
+private:
+    int m_size;
+    double m_widthSpan;
+    double m_heightSpan;
+    double m_c;
+    double m_s;
+    // The row coordinate is the same in every column; computed once it gives the
+    // same values and saves the work in the inner loop.
+    std::vector<double> m_rowA;
+    std::vector<double> m_rowASquared;
+};
+
+#endif

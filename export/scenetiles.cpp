@@ -3,6 +3,7 @@
 #include "export/exportprogress.h"
 #include "model/scene.h"
 #include "processing/sceneimage.h"
+#include "processing/tilepyramid.h"
 
 #include <QObject>
 #include <QVector>
@@ -39,33 +40,26 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
     if (tiles.result == Success && progress.cancelRequested())
         tiles.result = OperationCancelled;
 
+    const int width = image.face(0).width();
+    if (tiles.result == Success && width <= 0)
+        tiles.result = LoadFullSizeFaceFailed;
+
     if (tiles.result == Success) {
-        progress.setProgress(50);
-        const int width = image.face(0).width();
         const int tileSize = qMin(width, maxTileSize);
-        for (int k = 0; k < 6; ++k) {
-            connections << QObject::connect(&image, &SceneImage::abort, &image.face(k), &Face::handleAbort);
-            connections << QObject::connect(&image.face(k), &Face::percentUpdate, poll);
-        }
-        int levels = 0;
-        for (int p = 0; tileSize > 0 && double(tileSize) * (1LL << p) <= double(width) && tiles.result == Success;
-             ++p) {
-            const QString levelFolder = sceneFolder + QLatin1Char('/') + QString::number(p + 1);
-            const int levelSize = tileSize << p;
-            for (int k = 0; k < 6 && tiles.result == Success; ++k) {
-                tiles.result = image.face(k).exportTiles(levelSize, tileSize, levelFolder, patterns.at(k));
-                if (tiles.result == Success && progress.cancelRequested())
-                    tiles.result = OperationCancelled;
-                progress.setProgress(100 * k / 6);
-            }
-            ++levels;
-        }
+        QVector<TilePyramid::Level> levels;
+        for (int p = 0; double(tileSize) * (1LL << p) <= double(width); ++p)
+            levels.append({tileSize << p, sceneFolder + QLatin1Char('/') + QString::number(p + 1)});
+        QVector<QImage> faces;
+        for (int k = 0; k < 6; ++k)
+            faces.append(image.face(k));
+        tiles.result = TilePyramid(faces, patterns, levels, tileSize).run([&progress](int percent) {
+            progress.setProgress(percent);
+            return progress.cancelRequested();
+        });
         tiles.faceSize = width;
         tiles.tileSize = tileSize;
-        tiles.levelCount = levels;
+        tiles.levelCount = levels.size();
         progress.setProgress(100);
-        if (tiles.result == Success && width <= 0)
-            tiles.result = LoadFullSizeFaceFailed;
         if (tiles.result == Success)
             tiles.result = image.saveCubeStrip(previewFaceSize, previewOrder,
                                                sceneFolder + QStringLiteral("/preview.jpg"));

@@ -1,8 +1,8 @@
 #include "processing/face.h"
 
+#include "processing/tilecutter.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 ResultCode Face::exportTiles(int levelSize, int tileSize, const QString &folder, const QString &pattern)
 {
@@ -14,34 +14,18 @@ ResultCode Face::exportTiles(int levelSize, int tileSize, const QString &folder,
         return InvalidTargetImageSize;
 
     const QImage level = scaled(levelSize, levelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QString base = folder + QLatin1Char('/');
+    const TileCutter cutter(level, tileSize, folder, pattern);
 
     ResultCode result = Success;
-    for (int row = 0, y = 0; y < levelSize; ++row, y += tileSize) {
-        emit percentUpdate(int(100LL * y / levelSize));
+    for (int row = 0; row < cutter.rowCount() && result == Success; ++row) {
+        emit percentUpdate(int(100LL * row * tileSize / levelSize));
         QCoreApplication::processEvents();
         if (m_abort)
             result = OperationCancelled;
-        const int tileHeight = y + tileSize >= levelSize ? levelSize - y : tileSize;
-
-        for (int column = 0, x = 0; x < levelSize; ++column, x += tileSize) {
-            const int tileWidth = x + tileSize >= levelSize ? levelSize - x : tileSize;
-            // Only the pattern holds placeholders; the folder is taken as it is.
-            QString name = pattern;
-            name.replace(QStringLiteral("%x"), QString::number(column));
-            name.replace(QStringLiteral("%y"), QString::number(row));
-            const QString path = base + name;
-
-            const QString tileFolder = QFileInfo(path).absolutePath();
-            if (!QFileInfo::exists(tileFolder) && !QDir().mkpath(tileFolder))
-                return WriteFailed;
-            if (!level.copy(x, y, tileWidth, tileHeight).save(path))
-                result = WriteFailed;
-            if (result != Success)
-                break;
-        }
-        if (result != Success)
-            break;
+        // A Cancel noticed here still lets the row's first tile be written.
+        const ResultCode written = cutter.cutRow(row, result != Success);
+        if (written != Success)
+            result = written;
     }
     if (result == Success)
         emit percentUpdate(100);

@@ -173,12 +173,21 @@ void TestSceneTiles::cancel()
     QFETCH(int, after);
     QTemporaryDir dir;
     const QString image = dir.filePath("pano.jpg");
-    QVERIFY(ExportFixture::writeFaces(image, 1024, 0));
+    QVERIFY(ExportFixture::writeFaces(image, 2048, 0));
     CancellingProgress progress(after);
     const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
     QCOMPARE(tiles.result, ResultCode(OperationCancelled));
     QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
-    QVERIFY(!QFile::exists(dir.filePath("Hall/3")));
+    // The faces are cut on several threads at once; whatever was under way when the
+    // Cancel came is finished, nothing more is started.
+    int written = 0;
+    QDirIterator it(dir.filePath("Hall"), {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++written;
+    }
+    const int complete = 6 * (1 + 4 + 16 + 64);
+    QVERIFY2(written < complete / 2, qPrintable(QString("%1 of %2 tiles written").arg(written).arg(complete)));
 }
 
 QTEST_GUILESS_MAIN(TestSceneTiles)

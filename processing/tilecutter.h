@@ -1,0 +1,34 @@
+#ifndef TILECUTTER_H
+#define TILECUTTER_H
+
+#include "processing/resultcode.h"
+
+#include <QImage>
+#include <QString>
+
+// Cuts one level image into square tiles of tileSize pixels (the last row and
+// column narrower where the size does not divide) and saves each under
+// folder/pattern, where %x and %y in the pattern stand for the tile's column and
+// row. Rows are independent, so different rows (and different cutters) may be
+// cut on different threads at the same time.
+class TileCutter
+{
+public:
+    TileCutter(const QImage &level, int tileSize, const QString &folder, const QString &pattern);
+
+    int rowCount() const;
+    // Writes the row's tiles from left to right, stopping at the first that fails;
+    // with firstTileOnly just the leftmost.
+    ResultCode cutRow(int row, bool firstTileOnly = false) const;
+
+    // Rows of tiles a level of levelSize pixels has.
+    static int rowsFor(int levelSize, int tileSize);
+
+private:
+    QImage m_level;
+    int m_tileSize;
+    QString m_base;
+    QString m_pattern;
+};
+
+#endif

@@ -1,0 +1,125 @@
+#include "processing/tilepyramid.h"
+
+#include "processing/backgroundjob.h"
+#include "processing/tilecutter.h"
+
+#include <atomic>
+
+namespace {
+
+bool opaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        quint32 alpha = 0xff000000u;
+        for (int x = 0; x < image.width(); ++x)
+            alpha &= line[x];
+        if (alpha != 0xff000000u)
+            return false;
+    }
+    return true;
+}
+
+// Faces are nearly always opaque, and an opaque pixel reads the same premultiplied
+// or not: the face's own pixels are then used as they are, without a copy.
+QImage premultiplied(const QImage &image)
+{
+    if (opaque(image))
+        return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+TilePyramid::TilePyramid(const QVector<QImage> &faces, const QStringList &patterns, const QVector<Level> &levels,
+                         int tileSize)
+    : m_faces(faces)
+    , m_patterns(patterns)
+    , m_levels(levels)
+    , m_tileSize(tileSize)
+{
+}
+
+ResultCode TilePyramid::cutFace(int face, const std::atomic<bool> &stop, std::atomic<qint64> &rowsDone) const
+{
+    const QImage &image = m_faces.at(face);
+    // A smooth scale of an image with a plain alpha channel first converts the whole
+    // image to premultiplied alpha, on every call. Converted once here, each level
+    // is scaled from the same pixels the conversion would have given.
+    QImage scalingSource = image;
+    if (image.format() == QImage::Format_ARGB32) {
+        for (const Level &level : m_levels) {
+            if (level.size != image.width() || level.size != image.height()) {
+                scalingSource = premultiplied(image);
+                if (scalingSource.isNull())
+                    return InsufficientMemory;
+                break;
+            }
+        }
+    }
+    for (const Level &level : m_levels) {
+        // A level the size of the face is the face itself, as scaling would return it.
+        const bool whole = level.size == image.width() && level.size == image.height();
+        const QImage pixels = whole ? image
+                                    : scalingSource.scaled(level.size, level.size, Qt::IgnoreAspectRatio,
+                                                           Qt::SmoothTransformation);
+        if (pixels.isNull())
+            return InsufficientMemory;
+        const TileCutter cutter(pixels, m_tileSize, level.folder, m_patterns.at(face));
+        for (int row = 0; row < cutter.rowCount(); ++row) {
+            if (stop.load())
+                return OperationCancelled;
+            const ResultCode result = cutter.cutRow(row);
+            if (result != Success)
+                return result;
+            ++rowsDone;
+        }
+    }
+    return Success;
+}
+
+ResultCode TilePyramid::run(const std::function<bool(int percent)> &poll)
+{
+    if (m_faces.size() != m_patterns.size() || m_tileSize <= 0)
+        return InputNotDefined;
+    for (const Level &level : m_levels) {
+        if (level.size <= 0)
+            return InvalidTargetImageSize;
+        if (level.folder.isEmpty())
+            return OutputNotDefined;
+    }
+    qint64 rowsTotal = 0;
+    for (const Level &level : m_levels)
+        rowsTotal += qint64(m_faces.size()) * TileCutter::rowsFor(level.size, m_tileSize);
+    if (rowsTotal == 0)
+        return Success;
+
+    std::atomic<int> nextFace{0};
+    std::atomic<qint64> rowsDone{0};
+    std::atomic<int> failure{Success};
+    BackgroundJob job(
+        [&](const BackgroundJob::StopFlag &stop) {
+            for (int face = nextFace++; face < m_faces.size() && !stop->load(); face = nextFace++) {
+                const ResultCode result = cutFace(face, *stop, rowsDone);
+                if (result != Success && result != OperationCancelled) {
+                    int none = Success;
+                    // The first failure is the one reported; the other workers stop.
+                    failure.compare_exchange_strong(none, result);
+                    stop->store(true);
+                    return;
+                }
+            }
+        },
+        qMin(int(m_faces.size()), BackgroundJob::idealThreads()));
+
+    const auto percent = [&]() { return int(rowsDone.load() * 100 / rowsTotal); };
+    const bool stopped = job.waitProcessingEvents([&]() { return poll && poll(percent()); });
+    if (failure.load() != Success)
+        return ResultCode(failure.load());
+    if (stopped)
+        return OperationCancelled;
+    if (poll && poll(percent()))
+        return OperationCancelled;
+    return Success;
+}

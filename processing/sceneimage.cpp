@@ -42,6 +42,8 @@ void SceneImage::reset()
     m_abort = false;
     for (Face *f : faces)
         f->clear();
+    for (QImage &built : m_builtFaces)
+        built = QImage();
 }
 
 QString SceneImage::faceFolderFor(const QString &imagePath)
@@ -138,6 +140,9 @@ ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bo
     const QString folder = m_faceFolder;
     emit progressUpdate(QStringLiteral("Loading Faces ..."));
     const ResultCode result = buildAndLoad(imagePath, folder, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
+    m_keepBuiltFaces = false;
+    for (QImage &built : m_builtFaces)
+        built = QImage();
     m_busy = false;
     return result;
 }
@@ -151,6 +156,8 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &fol
     total = (buildNeeded ? 100 : 0) + (buildOnly ? 0 : 100);
     base = 0;
 
+    // Full-size faces built here and loaded next are handed over in memory.
+    m_keepBuiltFaces = !buildOnly;
     if (buildNeeded) {
         const ResultCode result = build(imagePath, folder, buildPreviews);
         base = 100;
@@ -172,6 +179,7 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &fol
             return WriteFailed;
         total = 200;
         base = 0;
+        m_keepBuiltFaces = true;
         result = build(imagePath, folder, loadPreviews);
         base = 100;
         if (result != Success)
@@ -336,22 +344,75 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
 {
     if (folder.isEmpty())
         return InputNotDefined;
-    for (int i = 0; i < 6; ++i) {
-        // Faces loaded so far stay; a cancelled load must not pass for a complete one.
-        if (m_abort)
-            return OperationCancelled;
-        Face &f = *faces[i];
-        emit progressUpdate(QStringLiteral("Loading Face: ") + QString::number(i));
-        if (!f.load(faceFileName(folder, i, preview)))
-            return preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
-        emit percentUpdate(overallPercent((200 * (i + 1) - 100) / 12 + base));
-        if (shrink) {
-            emit progressUpdate(QStringLiteral("Scaling Face: ") + QString::number(i));
-            static_cast<QImage &>(f) = f.scaled(PreviewSize, PreviewSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            emit percentUpdate(overallPercent(200 * (i + 1) / 12 + base));
+    if (m_abort)
+        return OperationCancelled;
+
+    // Faces just built and written are taken as they are: their files were read back
+    // and compared, and decoding them again would give the same pixels.
+    QImage images[6];
+    bool fromBuild = !preview;
+    for (int i = 0; i < 6 && fromBuild; ++i)
+        fromBuild = !m_builtFaces[i].isNull();
+    for (int i = 0; i < 6 && fromBuild; ++i)
+        images[i] = m_builtFaces[i];
+    for (QImage &built : m_builtFaces)
+        built = QImage();
+
+    // Otherwise the six files are decoded (and shrunk) on all processors.
+    enum Phase { Waiting, Loaded, Failed };
+    std::atomic<int> phase[6];
+    for (std::atomic<int> &p : phase)
+        p = fromBuild ? Loaded : Waiting;
+    std::atomic<int> nextFace{fromBuild ? 6 : 0};
+    BackgroundJob job(
+        [&](const BackgroundJob::StopFlag &stop) {
+            for (int i = nextFace++; i < 6 && !stop->load(); i = nextFace++) {
+                if (!images[i].load(faceFileName(folder, i, preview))) {
+                    phase[i] = Failed;
+                    stop->store(true);
+                    return;
+                }
+                phase[i] = Loaded;
+            }
+        },
+        fromBuild ? 1 : BackgroundJob::idealThreads());
+
+    // Told and installed in face order, as loading one face after the other would;
+    // the faces before a failure or a Cancel stay loaded, a face that failed is empty.
+    int installed = 0;
+    ResultCode result = Success;
+    const auto install = [&]() {
+        while (installed < 6 && result == Success) {
+            const int i = installed;
+            if (m_abort) {
+                result = OperationCancelled;
+                break;
+            }
+            if (phase[i].load() == Waiting)
+                break;
+            Face &f = *faces[i];
+            emit progressUpdate(QStringLiteral("Loading Face: ") + QString::number(i));
+            static_cast<QImage &>(f) = phase[i].load() == Loaded ? images[i] : QImage();
+            images[i] = QImage();
+            if (f.isNull()) {
+                result = preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
+                break;
+            }
+            emit percentUpdate(overallPercent((200 * (i + 1) - 100) / 12 + base));
+            if (shrink) {
+                emit progressUpdate(QStringLiteral("Scaling Face: ") + QString::number(i));
+                static_cast<QImage &>(f) = f.scaled(PreviewSize, PreviewSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                emit percentUpdate(overallPercent(200 * (i + 1) / 12 + base));
+            }
+            ++installed;
         }
-    }
-    return Success;
+        return result != Success;
+    };
+    job.waitProcessingEvents(install);
+    install();
+    if (result == Success && installed < 6)
+        result = m_abort ? OperationCancelled : (preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed);
+    return result;
 }
 
 ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString &path)

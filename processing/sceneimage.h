@@ -68,6 +68,9 @@ private:
     QString m_imagePath;
     QString m_faceFolder;
     Face *faces[6];
+    // Full-size faces of the last build, kept for the load that follows it.
+    QImage m_builtFaces[6];
+    bool m_keepBuiltFaces = false;
     int total = 0;
     int base = 0;
     int steps = 0;

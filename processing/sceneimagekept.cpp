@@ -54,6 +54,8 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledI
                     stop->store(true);
                     return;
                 }
+                if (m_keepBuiltFaces)
+                    m_builtFaces[i] = face;
                 progress[i].phase = Done;
             }
         },

@@ -77,6 +77,9 @@ private slots:
     void faceFolderThatCannotBeCreated();
     void cancelDuringBuild();
     void loadFailures();
+    void builtFacesEqualTheirFiles();
+    void cancelWhileLoading_data();
+    void cancelWhileLoading();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -348,6 +351,64 @@ void TestSceneImage::loadFailures()
     scene.reset();
     QCOMPARE(scene.face(3).size(), QSize(1, 1));
     QCOMPARE(scene.faceFolder(), QString());
+}
+
+// Faces just built are handed to the load in memory; they must be exactly what
+// decoding their files gives, format included.
+void TestSceneImage::builtFacesEqualTheirFiles()
+{
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 96, 48));
+    SceneImage built;
+    QCOMPARE(built.loadScene(image, false, false, false, false), Success);
+    SceneImage decoded;
+    QCOMPARE(decoded.loadScene(image, false, false, false, false), Success);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(built.face(i).format(), decoded.face(i).format());
+        QCOMPARE(static_cast<const QImage &>(built.face(i)), static_cast<const QImage &>(decoded.face(i)));
+        QCOMPARE(static_cast<const QImage &>(built.face(i)), QImage(SceneImage::faceFileName(built.faceFolder(), i, false)));
+    }
+    // Shrunk for display, the same way either way.
+    SceneImage shrunk;
+    QVERIFY(QFile::remove(FaceStamp::fileName(built.faceFolder(), false)));
+    QCOMPARE(shrunk.loadScene(image, false, false, true, false), Success);
+    QCOMPARE(shrunk.face(5).size(), QSize(512, 512));
+    QCOMPARE(static_cast<const QImage &>(shrunk.face(5)),
+             QImage(SceneImage::faceFileName(built.faceFolder(), 5, false)).scaled(512, 512));
+}
+
+void TestSceneImage::cancelWhileLoading_data()
+{
+    QTest::addColumn<bool>("built"); // the faces come from a build in the same call
+    QTest::newRow("faces from files") << false;
+    QTest::newRow("faces just built") << true;
+}
+
+// A Cancel heard while face 2 is announced keeps faces 0 to 2 and loads no more.
+void TestSceneImage::cancelWhileLoading()
+{
+    QFETCH(bool, built);
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 64, 32));
+    if (!built) {
+        SceneImage first;
+        QCOMPARE(first.loadScene(image, false, false, false, true), Success);
+    }
+    SceneImage scene;
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    const QMetaObject::Connection pressCancel = connect(&scene, &SceneImage::progressUpdate, &scene,
+                                                        [&scene](const QString &text) {
+                                                            if (text == "Loading Face: 2")
+                                                                scene.handleAbort();
+                                                        });
+    QCOMPARE(scene.loadScene(image, false, false, false, false), OperationCancelled);
+    QVERIFY(texts(progress).filter("Loading Face: ").size() == 3);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(scene.face(i).size(), i < 3 ? QSize(32, 32) : QSize(1, 1));
+    // Nothing of the cancelled call is kept for the next one.
+    disconnect(pressCancel);
+    QCOMPARE(scene.loadScene(image, false, false, false, false), Success);
+    QCOMPARE(scene.face(5).size(), QSize(32, 32));
 }
 
 QTEST_GUILESS_MAIN(TestSceneImage)

@@ -1,8 +1,10 @@
 // Throughput and memory of the panorama processing: translation maps, face
-// building, the preview and full-size scene builds, and tile export. Prints figures
-// only; it checks nothing and is not run as a test.
+// building, the preview and full-size scene builds (8192x4096 and 16384x8192), and
+// tile export. Prints figures only; it checks nothing and is not run as a test.
 //
-//   bench_processing                         run everything on a synthetic 8192x4096 panorama
+//   bench_processing                         run everything on a synthetic 8192x4096 panorama,
+//                                            then a full-size build of a 16384x8192 one
+//   bench_processing --no-large              the same without the 16384x8192 build
 //   bench_processing --full-build IMAGE      (internal) one full-size build, in its own process
 //   bench_processing --export IMAGE          (internal) the export stages of that build's faces
 //   bench_processing --make-panorama PATH WIDTH HEIGHT   writes the synthetic panorama
@@ -18,6 +20,7 @@
 #include "processing/face.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
+#include "processing/tilepyramid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -155,21 +159,22 @@ int runExport(const QString &imagePath)
     const int width = scene.face(0).width();
     std::printf("    load full-size faces (%d px):     %7.2f s  result %d\n", width, seconds(timer), r);
     std::fflush(stdout);
-    const QStringList patterns = ExportSettings::tilePathPatterns();
-    double cutting = 0;
-    int level = 1;
-    for (int size = ExportSettings::maxTileSize; r == Success && size <= width; size *= 2, ++level) {
-        timer.restart();
-        for (int k = 0; k < 6 && r == Success; ++k)
-            r = scene.face(k).exportTiles(size, ExportSettings::maxTileSize,
-                                          out.path() + QStringLiteral("/tiles/") + QString::number(level), patterns[k]);
-        const double s = seconds(timer);
-        cutting += s;
-        std::printf("    tiles level %d (%5d px, 6 faces): %7.2f s  %7.1f M tile pixels/s\n", level, size, s,
-                    6.0 * size * size / s / 1e6);
-        std::fflush(stdout);
-    }
-    std::printf("    tile cutting, all levels:         %7.2f s\n", cutting);
+    QVector<TilePyramid::Level> levels;
+    for (int size = ExportSettings::maxTileSize, level = 1; size <= width; size *= 2, ++level)
+        levels.append({size, out.path() + QStringLiteral("/tiles/") + QString::number(level)});
+    QVector<QImage> faces;
+    for (int k = 0; k < 6; ++k)
+        faces.append(scene.face(k));
+    double pixels = 0;
+    for (const TilePyramid::Level &level : levels)
+        pixels += 6.0 * level.size * level.size;
+    timer.restart();
+    if (r == Success)
+        r = TilePyramid(faces, ExportSettings::tilePathPatterns(), levels, ExportSettings::maxTileSize).run(nullptr);
+    const double cutting = seconds(timer);
+    std::printf("    tile cutting, %d levels, 6 faces:  %7.2f s  %7.1f M tile pixels/s  result %d\n", int(levels.size()),
+                cutting, pixels / cutting / 1e6, r);
+    faces.clear();
     timer.restart();
     r = scene.saveCubeStrip(ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
                             out.path() + QStringLiteral("/preview.jpg"));
@@ -222,6 +227,7 @@ int main(int argc, char **argv)
         return runExport(QString::fromLocal8Bit(argv[2]));
     }
 
+    const bool runLarge = !(argc == 2 && qstrcmp(argv[1], "--no-large") == 0);
     QTemporaryDir work;
     if (!work.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -232,7 +238,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(dropDebugLines);
 
-    std::printf("bench_processing: synthetic %dx%d panorama, single thread\n", SourceWidth, SourceHeight);
+    std::printf("bench_processing: synthetic %dx%d panorama, %d processors\n", SourceWidth, SourceHeight,
+                QThread::idealThreadCount());
     const QString imagePath = work.path() + QStringLiteral("/pano.jpg");
     {
         const QImage image = syntheticPanorama(SourceWidth, SourceHeight);
@@ -338,7 +345,7 @@ int main(int argc, char **argv)
             for (int k = 0; k < 6; ++k)
                 QFile::remove(folder + QStringLiteral("/face00") + QString::number(k) + QStringLiteral("_preview.png"));
         }
-        std::printf("  preview build (maps cached): %6.3f s = %.2f x decode   (first, with maps: %.3f s) result %d   [target <= 4x]\n",
+        std::printf("  preview build (maps cached): %6.3f s = %.2f x decode   (first, with maps: %.3f s) result %d   [target <= 3x]\n",
                     warm.best, warm.best / decode.best, cold, r);
     }
     std::printf("  peak memory so far: %.0f MiB\n", peakMiB());
@@ -352,7 +359,7 @@ int main(int argc, char **argv)
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--full-build"), imagePath});
     child.waitForFinished(-1);
-    std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target < 1536]\n",
+    std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target <= 600]\n",
                 child.exitCode(), peakMiB(RUSAGE_CHILDREN));
 
     // The export of that scene, also in a process of its own.
@@ -364,5 +371,25 @@ int main(int argc, char **argv)
     exporter.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export"), imagePath});
     exporter.waitForFinished(-1);
     std::printf("  export process: exit %d\n", exporter.exitCode());
+
+    if (!runLarge)
+        return 0;
+    // The largest panoramas people bring: the peak must stay within a common
+    // machine's memory. Its maps take 7 GB of the temporary folder.
+    const QString largePath = work.path() + QStringLiteral("/large.jpg");
+    if (!syntheticPanorama(2 * SourceWidth, 2 * SourceHeight).save(largePath)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(largePath));
+        return 1;
+    }
+    std::printf("  full-size build of %dx%d (upscaled x%d, faces S=%d):\n", 2 * SourceWidth, 2 * SourceHeight,
+                SceneImage::upscaleFactor(2 * SourceWidth, 2 * SourceHeight), 6 * SourceHeight);
+    std::fflush(stdout);
+    QProcess large;
+    large.setProcessChannelMode(QProcess::ForwardedChannels);
+    large.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--full-build"), largePath});
+    large.waitForFinished(-1);
+    // The children's peak is the largest of all of them, and this one is the largest.
+    std::printf("  large full-size build process: exit %d, peak memory %.0f MiB   [target <= 2048]\n",
+                large.exitCode(), peakMiB(RUSAGE_CHILDREN));
     return 0;
 }

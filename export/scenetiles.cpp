@@ -45,6 +45,8 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
         tiles.result = LoadFullSizeFaceFailed;
 
     if (tiles.result == Success) {
+        // Faces loaded: half way. The tiles fill the other half.
+        progress.setProgress(50);
         const int tileSize = qMin(width, maxTileSize);
         QVector<TilePyramid::Level> levels;
         for (int p = 0; double(tileSize) * (1LL << p) <= double(width); ++p)
@@ -53,7 +55,7 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
         for (int k = 0; k < 6; ++k)
             faces.append(image.face(k));
         tiles.result = TilePyramid(faces, patterns, levels, tileSize).run([&progress](int percent) {
-            progress.setProgress(percent);
+            progress.setProgress(50 + percent / 2);
             return progress.cancelRequested();
         });
         tiles.faceSize = width;

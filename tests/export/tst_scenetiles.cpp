@@ -39,6 +39,13 @@ public:
     int reports = 0;
 };
 
+class RecordingProgress : public ExportProgress
+{
+public:
+    void setProgress(int percent) override { values << percent; }
+    QList<int> values;
+};
+
 } // namespace
 
 class TestSceneTiles : public QObject
@@ -52,6 +59,7 @@ private slots:
     void previewStacksFacesInViewerOrder();
     void tilesShowTheirFace();
     void missingFacesFail();
+    void progressRisesFromHalfWay();
     void cancel_data();
     void cancel();
 };
@@ -159,6 +167,22 @@ void TestSceneTiles::missingFacesFail()
     QVERIFY(tiles.result != Success);
     QCOMPARE(tiles.levelCount, 0);
     QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
+}
+
+// Loading the faces is the first half of the bar, cutting the tiles the second.
+void TestSceneTiles::progressRisesFromHalfWay()
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(ExportFixture::writeFaces(image, 1024, 0));
+    RecordingProgress progress;
+    QCOMPARE(exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress).result,
+             ResultCode(Success));
+    QVERIFY(progress.values.size() >= 3);
+    QCOMPARE(progress.values.mid(0, 2), (QList<int>{0, 50}));
+    QCOMPARE(progress.values.last(), 100);
+    for (int i = 2; i < progress.values.size(); ++i)
+        QVERIFY(progress.values[i] >= progress.values[i - 1]);
 }
 
 void TestSceneTiles::cancel_data()

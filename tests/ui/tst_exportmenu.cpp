@@ -170,7 +170,8 @@ void ExportMenuTest::failureHidesProgressFirst()
 
 void ExportMenuTest::cancelDuringTiles()
 {
-    addScenes(1024);
+    // Large enough faces that the cutting is seen under way.
+    addScenes(2048);
     watcher->fileAnswers << dir->path();
     auto *bar = progress().findChild<QProgressBar *>("progressBar");
     auto *cancel = progress().findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel);

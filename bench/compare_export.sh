@@ -65,9 +65,10 @@ rm -rf "$XDG_CACHE_HOME" "$work/pano"
 measure "vantora-export cold" "$exporter" --pannellum "$work/tour.vtp" "$work/out-cold"
 measure "vantora-export warm" "$exporter" --pannellum "$work/tour.vtp" "$work/out-warm"
 
-# The full-size build alone (maps cached, faces removed), for its peak memory.
+# The full-size build alone, for its peak memory: no faces, and the benchmark program
+# keeps a map cache of its own, so the maps are built too.
 rm -rf "$work/pano"
-measure "full-size build" "$bench" --full-build "$image"
+measure "full-size build, cold" "$bench" --full-build "$image"
 
 peer="peer (cube 4096, tile 256)"
 ratio() { echo "scale=3; $1 / $2" | bc; }
@@ -76,7 +77,7 @@ echo "    cold: $(ratio "${wall[vantora-export cold]}" "${wall[$peer]}") x wall 
      "$(ratio "${peak[vantora-export cold]}" "${peak[$peer]}") x memory"
 echo "    warm: $(ratio "${wall[vantora-export warm]}" "${wall[$peer]}") x wall   [target <= 0.2]," \
      "$(ratio "${peak[vantora-export warm]}" "${peak[$peer]}") x memory"
-echo "  full-size build of the 8192x4096 panorama: peak ${peak[full-size build]} MiB   [target <= 600]" \
+echo "  full-size build of the 8192x4096 panorama: peak ${peak[full-size build, cold]} MiB   [target <= 600]" \
      "(bench_processing measures the 16384x8192 one)"
 echo "  tiles: peer $(find "$work/peer" -name '*.jpg' | wc -l), ours $(find "$work/out-cold" -name '*.jpg' | wc -l) (with preview strips)"
 echo "  work folder: $work"

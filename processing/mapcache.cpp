@@ -1,5 +1,7 @@
 #include "processing/mapcache.h"
 
+#include "model/settingsstore.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,9 +14,6 @@
 
 namespace {
 
-// The per-user settings store of the program (the editor's own).
-const char *const SettingsOrganisation = "vantora.org";
-const char *const SettingsApplication = "vantora";
 const char *const LimitKey = "mapcachelimit";
 
 struct MapPair {
@@ -28,8 +27,8 @@ struct MapPair {
 
 qint64 MapCache::limitBytes()
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(SettingsOrganisation),
-                             QString::fromLatin1(SettingsApplication));
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SettingsStore::organisation,
+                             SettingsStore::application);
     bool ok = false;
     const qint64 mib = settings.value(QString::fromLatin1(LimitKey)).toLongLong(&ok);
     return (ok && mib > 0 ? mib : DefaultLimitMiB) * 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "model/nodetype.h"
+#include "model/settingsstore.h"
 #include "ui/mainwindowform.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
@@ -15,8 +16,6 @@
 #include <QSettings>
 
 namespace {
-const char *const organisationDomain = "vantora.org";
-const char *const applicationName = "vantora";
 const char *const nodeTypeStyleSheet =
     "QComboBox, QComboBox QAbstractItemView { background-color: #8888AA; } "
     "QComboBox[enabled=false] { background-color: #EEEEEE; }";
@@ -32,8 +31,7 @@ MainWindow::MainWindow(QWidget *parent)
     setAccessibleName(QStringLiteral("Vantora"));
 
     settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                             QString::fromLatin1(organisationDomain),
-                             QString::fromLatin1(applicationName));
+                             SettingsStore::organisation, SettingsStore::application);
 
     fillNodeTypeBox();
     ui->nodetype_comboBox->setStyleSheet(QString::fromLatin1(nodeTypeStyleSheet));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 // The tiles of every level of a set of faces, cut on all processors. Each worker

@@ -196,6 +196,17 @@ int runExport(const QString &imagePath)
     return r;
 }
 
+// Runs this program again in `mode` on `imagePath`, so the child's peak memory is
+// its own; its output goes straight to ours.
+int runInChild(const QString &mode, const QString &imagePath)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {mode, imagePath});
+    child.waitForFinished(-1);
+    return child.exitCode();
+}
+
 struct Timing {
     double best = 1e300;
     void add(double s) { best = qMin(best, s); }
@@ -355,22 +366,15 @@ int main(int argc, char **argv)
     std::printf("  full-size build of %dx%d (upscaled x%d, faces S=%d):\n", SourceWidth, SourceHeight,
                 SceneImage::upscaleFactor(SourceWidth, SourceHeight), 3 * SourceHeight);
     std::fflush(stdout);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--full-build"), imagePath});
-    child.waitForFinished(-1);
-    std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target <= 600]\n",
-                child.exitCode(), peakMiB(RUSAGE_CHILDREN));
+    const int built = runInChild(QStringLiteral("--full-build"), imagePath);
+    std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target <= 600]\n", built,
+                peakMiB(RUSAGE_CHILDREN));
 
     // The export of that scene, also in a process of its own.
     std::printf("  export of the full-size faces (tile size %d, preview faces %d):\n", ExportSettings::maxTileSize,
                 ExportSettings::previewFaceSize);
     std::fflush(stdout);
-    QProcess exporter;
-    exporter.setProcessChannelMode(QProcess::ForwardedChannels);
-    exporter.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export"), imagePath});
-    exporter.waitForFinished(-1);
-    std::printf("  export process: exit %d\n", exporter.exitCode());
+    std::printf("  export process: exit %d\n", runInChild(QStringLiteral("--export"), imagePath));
 
     if (!runLarge)
         return 0;
@@ -384,12 +388,9 @@ int main(int argc, char **argv)
     std::printf("  full-size build of %dx%d (upscaled x%d, faces S=%d):\n", 2 * SourceWidth, 2 * SourceHeight,
                 SceneImage::upscaleFactor(2 * SourceWidth, 2 * SourceHeight), 6 * SourceHeight);
     std::fflush(stdout);
-    QProcess large;
-    large.setProcessChannelMode(QProcess::ForwardedChannels);
-    large.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--full-build"), largePath});
-    large.waitForFinished(-1);
+    const int largeBuilt = runInChild(QStringLiteral("--full-build"), largePath);
     // The children's peak is the largest of all of them, and this one is the largest.
     std::printf("  large full-size build process: exit %d, peak memory %.0f MiB   [target <= 2048]\n",
-                large.exitCode(), peakMiB(RUSAGE_CHILDREN));
+                largeBuilt, peakMiB(RUSAGE_CHILDREN));
     return 0;
 }

@@ -144,13 +144,9 @@ ResultCode MapTranslation::build(int width, int height, int faceSize)
     int keptColumns = -1;
     const auto reportProgress = [&]() {
         const int written = columnsWritten.load();
-        while (reported < written) {
+        while (reported < written && !m_abort) {
             emit percentUpdate(int(qint64(reported) * 100 / faceSize));
             ++reported;
-            if (m_abort) {
-                keptColumns = reported;
-                return true;
-            }
         }
         if (m_abort) {
             keptColumns = reported;

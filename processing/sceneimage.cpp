@@ -358,25 +358,11 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
     for (QImage &built : m_builtFaces)
         built = QImage();
 
-    // Otherwise the six files are decoded (and shrunk) on all processors.
+    // Otherwise the six files are decoded on all processors.
     enum Phase { Waiting, Loaded, Failed };
     std::atomic<int> phase[6];
     for (std::atomic<int> &p : phase)
         p = fromBuild ? Loaded : Waiting;
-    std::atomic<int> nextFace{fromBuild ? 6 : 0};
-    BackgroundJob job(
-        [&](const BackgroundJob::StopFlag &stop) {
-            for (int i = nextFace++; i < 6 && !stop->load(); i = nextFace++) {
-                if (!images[i].load(faceFileName(folder, i, preview))) {
-                    phase[i] = Failed;
-                    stop->store(true);
-                    return;
-                }
-                phase[i] = Loaded;
-            }
-        },
-        fromBuild ? 1 : BackgroundJob::idealThreads());
-
     // Told and installed in face order, as loading one face after the other would;
     // the faces before a failure or a Cancel stay loaded, a face that failed is empty.
     int installed = 0;
@@ -408,7 +394,22 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
         }
         return result != Success;
     };
-    job.waitProcessingEvents(install);
+    if (!fromBuild) {
+        std::atomic<int> nextFace{0};
+        BackgroundJob job(
+            [&](const BackgroundJob::StopFlag &stop) {
+                for (int i = nextFace++; i < 6 && !stop->load(); i = nextFace++) {
+                    if (!images[i].load(faceFileName(folder, i, preview))) {
+                        phase[i] = Failed;
+                        stop->store(true);
+                        return;
+                    }
+                    phase[i] = Loaded;
+                }
+            },
+            BackgroundJob::idealThreads());
+        job.waitProcessingEvents(install);
+    }
     install();
     if (result == Success && installed < 6)
         result = m_abort ? OperationCancelled : (preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed);

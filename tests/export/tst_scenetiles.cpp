@@ -46,6 +46,17 @@ public:
     QList<int> values;
 };
 
+int jpegFilesIn(const QString &folder)
+{
+    int count = 0;
+    QDirIterator it(folder, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestSceneTiles : public QObject
@@ -109,12 +120,7 @@ void TestSceneTiles::levels()
     QVERIFY(!QFile::exists(folder + "/" + QString::number(levelCount + 1)));
     QCOMPARE(QImage(folder + "/1/f/0/0.jpg").size(), QSize(tileSize, tileSize));
 
-    int count = 0;
-    QDirIterator it(folder, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++count;
-    }
+    const int count = jpegFilesIn(folder);
     int expected = 1; // preview.jpg
     for (int p = 0; p < levelCount; ++p)
         expected += 6 * (1 << p) * (1 << p);
@@ -204,12 +210,7 @@ void TestSceneTiles::cancel()
     QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
     // The faces are cut on several threads at once; whatever was under way when the
     // Cancel came is finished, nothing more is started.
-    int written = 0;
-    QDirIterator it(dir.filePath("Hall"), {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++written;
-    }
+    const int written = jpegFilesIn(dir.filePath("Hall"));
     const int complete = 6 * (1 + 4 + 16 + 64);
     QVERIFY2(written < complete / 2, qPrintable(QString("%1 of %2 tiles written").arg(written).arg(complete)));
 }

@@ -50,7 +50,7 @@ void pointedAt(const QWidget *view, const QPoint &p, double viewLat, double view
     const double f = focalLength(view);
     const double x1 = p.x() - view->width() / 2.0, y2 = view->height() / 2.0 - p.y(), z2 = -f;
     const double cp = std::cos(rad(viewLat)), sp = std::sin(rad(viewLat));
-    const double y = cp * y2 + sp * z2, z1 = -sp * y2 + cp * z2;
+    const double y = cp * y2 - sp * z2, z1 = sp * y2 + cp * z2;
     const double c = std::cos(rad(viewLon)), s = std::sin(rad(viewLon));
     const double x = c * x1 - s * z1, z = s * x1 + c * z1;
     const double length = std::sqrt(x * x + y * y + z * z);
@@ -254,9 +254,15 @@ void HotspotDragTest::cursorAndTitleTellWhatIsThere()
     const QPoint centre(view->width() / 2, view->height() / 2);
     const QPoint away(view->width() / 2, view->height() / 2 + 120);
 
-    QTest::mouseMove(view, centre);
+    // A hover without a button held, delivered straight to the view.
+    const auto hover = [view](const QPoint &at) {
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    };
+    QCOMPARE(view->markerAt(centre), MainWindowTest::currentNodeId(w->main()));
+    hover(centre);
     QCOMPARE(view->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseMove(view, away);
+    hover(away);
     QCOMPARE(view->cursor().shape(), Qt::OpenHandCursor);
 
     QHelpEvent over(QEvent::ToolTip, centre, view->mapToGlobal(centre));

@@ -38,6 +38,16 @@ private slots:
     void clickPicksWithoutMoving();
 
 private:
+    // Shows the nodes at 400 by 400 with the view at (lat, lon).
+    bool show(ProbeView &view, const QList<Node> &nodes, int lat, int lon)
+    {
+        if (!view.showAt(QSize(400, 400)))
+            return false;
+        view.setPanorama(nodes, *panorama);
+        view.setView(lat, lon);
+        return true;
+    }
+
     TestPanorama *panorama = nullptr;
 };
 
@@ -80,11 +90,9 @@ void TestSceneViewPicking::markerUnderPosition()
     QFETCH(QPoint, drawnAt);
 
     ProbeView view;
-    QVERIFY(view.showAt(QSize(400, 400)));
     // A second node straight behind the camera is never hit through the front.
     const QList<Node> nodes{makeNode(nodeLat, nodeLon), makeNode(-nodeLat, nodeLon + 180000)};
-    view.setPanorama(nodes, *panorama);
-    view.setView(viewLat, viewLon);
+    QVERIFY(show(view, nodes, viewLat, viewLon));
 
     QCOMPARE(view.markerAt(drawnAt), nodes[0].id());
     QCOMPARE(view.markerAt(drawnAt + QPoint(15, -15)), nodes[0].id());
@@ -95,10 +103,8 @@ void TestSceneViewPicking::markerUnderPosition()
 void TestSceneViewPicking::nearestCentreWinsWhereMarkersOverlap()
 {
     ProbeView view;
-    QVERIFY(view.showAt(QSize(400, 400)));
     const QList<Node> nodes{makeNode(0, 0), makeNode(0, 4000)};
-    view.setPanorama(nodes, *panorama);
-    view.setView(0, 0);
+    QVERIFY(show(view, nodes, 0, 0));
     QCOMPARE(view.markerAt(QPoint(200, 200)), nodes[0].id());
     QCOMPARE(view.markerAt(QPoint(220, 200)), nodes[1].id());
 }
@@ -117,10 +123,8 @@ void TestSceneViewPicking::nothingToPickWithoutScene()
 void TestSceneViewPicking::pressAndDragSignals()
 {
     ProbeView view;
-    QVERIFY(view.showAt(QSize(400, 400)));
     const QList<Node> nodes{makeNode(0, 20000)};
-    view.setPanorama(nodes, *panorama);
-    view.setView(0, 0);
+    QVERIFY(show(view, nodes, 0, 0));
     QSignalSpy picked(&view, &SceneViewWidget::nodePicked);
     QSignalSpy dragged(&view, &SceneViewWidget::nodeDragged);
     QSignalSpy turned(&view, &SceneViewWidget::realBearingChanged);
@@ -147,10 +151,8 @@ void TestSceneViewPicking::pressAndDragSignals()
 void TestSceneViewPicking::clickPicksWithoutMoving()
 {
     ProbeView view;
-    QVERIFY(view.showAt(QSize(400, 400)));
     const QList<Node> nodes{makeNode(0, 0)};
-    view.setPanorama(nodes, *panorama);
-    view.setView(0, 0);
+    QVERIFY(show(view, nodes, 0, 0));
     QSignalSpy picked(&view, &SceneViewWidget::nodePicked);
     QSignalSpy dragged(&view, &SceneViewWidget::nodeDragged);
 

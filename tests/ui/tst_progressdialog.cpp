@@ -70,7 +70,7 @@ void ProgressDialogTest::markupInNamesIsShownAsTyped()
     const QString second = "Saving <i>Face</i> &amp; 3";
     d.setText1(first);
     d.setText2(second);
-    for (const auto &line : {qMakePair("text1", first), qMakePair("text2", second)}) {
+    for (const auto &line : {qMakePair(QString("text1"), first), qMakePair(QString("text2"), second)}) {
         auto *label = d.findChild<QLabel *>(line.first);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text(), line.second);

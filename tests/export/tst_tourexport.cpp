@@ -54,7 +54,7 @@ struct Workspace {
     {
         for (const char *viewer : {"marzipano/mtour.html", "pannellum/ptour.html"}) {
             const QString name = QString::fromLatin1(viewer).section('/', 1);
-            if (!writeFile(library() + "/" + name, readFile(QStringLiteral(VANTORA_WEB_SOURCE_DIR "/") + viewer)))
+            if (!writeFile(library() + "/" + name, readFile(QStringLiteral(VANTORA_WEB_PAGES_DIR "/") + viewer)))
                 return false;
         }
         return writeFile(library() + "/files.lst", "viewer.js\n") && writeFile(library() + "/viewer.js", "viewer")

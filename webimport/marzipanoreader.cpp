@@ -109,15 +109,18 @@ bool readScene(const QJsonObject &object, const TourFolder &folder, WebScene &sc
     if (!readLevels(object.value(QStringLiteral("levels")).toArray(), base, scene, error))
         return false;
 
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (!it.key().endsWith(QLatin1String("Hotspots")) || !it.value().isArray())
-            continue;
-        const QJsonArray list = it.value().toArray();
+    // Links first, then information, then any further kind a newer export may add.
+    QStringList kinds{QStringLiteral("linkHotspots"), QStringLiteral("infoHotspots")};
+    for (const QString &key : object.keys())
+        if (key.endsWith(QLatin1String("Hotspots")) && !kinds.contains(key))
+            kinds << key;
+    for (const QString &kind : kinds) {
+        const QJsonArray list = object.value(kind).toArray();
         if (scene.hotspots.size() + list.size() > WebTour::MaxHotspots) {
             error = QStringLiteral("scene \"%1\" has more than %2 hotspots").arg(scene.id).arg(WebTour::MaxHotspots);
             return false;
         }
-        const bool links = it.key() == QLatin1String("linkHotspots");
+        const bool links = kind == QLatin1String("linkHotspots");
         for (const QJsonValue &value : list)
             scene.hotspots.append(links ? linkHotspot(value.toObject()) : infoHotspot(value.toObject()));
     }

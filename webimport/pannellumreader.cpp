@@ -15,14 +15,16 @@ namespace {
 const int MaxLevels = 32;
 
 // A file name of the configuration joined to its base path the way the viewer joins
-// them; a leading "/" means the tour's own folder.
+// them. Names stay as written otherwise: an absolute path or an address is refused
+// later, never quietly turned into a name inside the tour.
 QString joined(const QString &basePath, const QString &name)
 {
-    QString path = basePath.isEmpty() ? name : basePath + (basePath.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
-    path.replace(QLatin1String("//"), QLatin1String("/"));
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    return path;
+    if (basePath.isEmpty())
+        return name;
+    if (basePath.endsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('/')))
+        return basePath.endsWith(QLatin1Char('/')) && name.startsWith(QLatin1Char('/')) ? basePath + name.mid(1)
+                                                                                         : basePath + name;
+    return basePath + QLatin1Char('/') + name;
 }
 
 QJsonObject merged(const QJsonObject &defaults, const QJsonObject &scene)
@@ -97,6 +99,9 @@ bool readMultires(const QJsonObject &multiRes, WebScene &scene, QString &error)
         tiles.tileSize = tileSize;
         QString levelPath = path;
         levelPath.replace(QLatin1String("%l"), QString::number(level));
+        // Tiles without a base path lie at the root of the site: the tour's folder.
+        if (text(multiRes, QStringLiteral("basePath")).isEmpty() && levelPath.startsWith(QLatin1Char('/')))
+            levelPath.remove(0, 1);
         tiles.pattern = joined(text(multiRes, QStringLiteral("basePath")), levelPath) + QLatin1Char('.') + extension;
         scene.levels.append(tiles);
     }

@@ -98,6 +98,13 @@ void MainWindow::on_action_Open_Project_triggered()
         return;
     }
 
+    openProjectFile(fileName);
+    qDebug() << "on_action_Open_Project_triggered complete";
+}
+
+// Replaces the tour by the project in fileName and shows it from its start.
+void MainWindow::openProjectFile(const QString &fileName)
+{
     tour.reset();
     ui->display->clearScene();
     settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
@@ -116,7 +123,6 @@ void MainWindow::on_action_Open_Project_triggered()
     ui->display->setNorthOffset(0);
     refreshScenes(QString());
     refreshNodes(QString());
-    qDebug() << "on_action_Open_Project_triggered complete";
 }
 
 void MainWindow::on_action_Save_Project_triggered()

@@ -188,7 +188,9 @@ void TestWebImportRoundTrip::roundTrip()
                                     {marzipano ? "--marzipano" : "--pannellum", project, site});
     QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
     const QString imported = dir.filePath(marzipano ? "back-m.vtp" : "back-p.vtp");
-    const Run run = runProgram(QStringLiteral(VANTORA_IMPORT_PROGRAM), {site, imported});
+    // The Marzipano tour through its page, the Pannellum one through its folder.
+    const QString tourPath = marzipano ? site + QStringLiteral("/mtour.html") : site;
+    const Run run = runProgram(QStringLiteral(VANTORA_IMPORT_PROGRAM), {tourPath, imported});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.err.contains("vantora-import: imported 3 scene(s)"), qPrintable(run.err));
 

@@ -1,5 +1,6 @@
 #include "webimport/tiledcube.h"
 
+#include "processing/resultcode.h"
 #include "webimport/tourfolder.h"
 
 #include <QPainter>
@@ -180,6 +181,10 @@ bool TiledCube::levelFace(int levelIndex, int face, QImage &image, QString &erro
             }
             painter.drawImage(place.topLeft(), lower, place);
             ++m_filled;
+        }
+        if (m_poll && m_poll()) {
+            error = resultMessage(OperationCancelled);
+            return false;
         }
     }
     painter.end();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class TourFolder;
 
 // The six faces of a scene published as a tile pyramid, put together from the
@@ -28,6 +30,8 @@ public:
     // Face 0..5 (f r b l u d) at the chosen level.
     bool face(int index, QImage &image, QString &error);
     int filledTiles() const { return m_filled; }
+    // Asked after every row of tiles; answering true stops the work (OperationCancelled).
+    void setRowPoll(const std::function<bool()> &poll) { m_poll = poll; }
 
     static QString tilePath(const TileLevel &level, int face, int row, int column);
 
@@ -42,6 +46,7 @@ private:
     int m_filled = 0;
     QHash<int, QImage> m_lowerFaces; // level * 6 + face, kept for filling
     QImage m_strip;
+    std::function<bool()> m_poll;
 };
 
 #endif

@@ -139,10 +139,10 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
                            .arg(scene.name)
                            .arg(image.width())
                            .arg(image.height());
-        QString suffix = QFileInfo(scene.equirectangular).suffix().toLower();
-        if (suffix.isEmpty())
-            suffix = QString::fromLatin1(QImageReader::imageFormat(folder.resolve(scene.equirectangular, m_error)));
         const QString source = folder.resolve(scene.equirectangular, m_error);
+        QString suffix = QFileInfo(source).suffix().toLower();
+        if (suffix.isEmpty())
+            suffix = QString::fromLatin1(QImageReader::imageFormat(source));
         const QString target = fileBase + QLatin1Char('.') + suffix;
         if (!QFile::copy(source, target) || QFileInfo(target).size() != QFileInfo(source).size()) {
             m_error = QStringLiteral("cannot copy \"%1\"").arg(folder.shown(scene.equirectangular));
@@ -173,7 +173,13 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
         TiledCube cube(folder, scene);
         if (!cube.chooseLevel(MaxFaceSize, m_error))
             return false;
+        int percent = 0;
+        cube.setRowPoll([this, &percent]() {
+            m_progress.setProgress(percent);
+            return m_progress.cancelRequested();
+        });
         for (int i = 0; i < 6; ++i) {
+            percent = i * 50 / 6;
             QImage face;
             if (!cube.face(i, face, m_error))
                 return false;

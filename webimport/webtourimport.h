@@ -1,13 +1,14 @@
 #ifndef WEBTOURIMPORT_H
 #define WEBTOURIMPORT_H
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ExportProgress;
 class TourFolder;
 struct WebScene;
-class QImage;
 
 // Turns a published web tour into an editor project: reads its configuration,
 // rebuilds each scene as an equirectangular panorama (or copies the one it has) into

@@ -226,6 +226,8 @@ private slots:
     void pannellumPage();
     void pannellumCubemap();
     void existingPanoramaFolder();
+    void cancelLeavesNothing_data();
+    void cancelLeavesNothing();
     void hostile_data();
     void hostile();
 
@@ -390,6 +392,41 @@ void TestWebImportFormats::existingPanoramaFolder()
     QVERIFY(!import.run(dir.filePath("c/cube.json"), dir.filePath("out/cube.vtp")));
     QVERIFY2(import.error().contains("cube-panoramas\" already exists"), qPrintable(import.error()));
     QCOMPARE(contents(dir.filePath("out")), QStringList{"cube-panoramas"});
+}
+
+namespace {
+
+// Asks to stop once it has been asked often enough.
+class StoppingProgress : public ExportProgress
+{
+public:
+    explicit StoppingProgress(int polls) : polls(polls) {}
+    bool cancelRequested() override { return --polls < 0; }
+
+private:
+    int polls;
+};
+
+} // namespace
+
+void TestWebImportFormats::cancelLeavesNothing_data()
+{
+    QTest::addColumn<int>("polls");
+    QTest::newRow("while the tiles are read") << 2;
+    QTest::newRow("later on") << 40;
+}
+
+void TestWebImportFormats::cancelLeavesNothing()
+{
+    QFETCH(int, polls);
+    QTemporaryDir dir;
+    QVERIFY(writeMarzipanoTool(dir.filePath("tool")));
+    QVERIFY(QDir().mkpath(dir.filePath("out")));
+    StoppingProgress stopping(polls);
+    WebTourImport import(stopping);
+    QVERIFY(!import.run(dir.filePath("tool"), dir.filePath("out/t.vtp")));
+    QCOMPARE(import.error(), QStringLiteral("Operation Cancelled"));
+    QCOMPARE(contents(dir.filePath("out")), QStringList());
 }
 
 void TestWebImportFormats::hostile_data()

@@ -3,6 +3,7 @@
 
 #include "app/importoptions.h"
 #include "app/terminalprogress.h"
+#include "app/toolmessages.h"
 #include "webimport/webtourimport.h"
 
 #include <QCoreApplication>
@@ -16,13 +17,7 @@ enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
 
 void message(const QString &text)
 {
-    std::fprintf(stderr, "vantora-import: %s\n", text.toLocal8Bit().constData());
-}
-
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    toolMessage("vantora-import", text);
 }
 
 } // namespace
@@ -31,20 +26,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDebug);
+    installQuietMessageHandler();
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const ImportOptions options = ImportOptions::parse(arguments);
-    if (options.help) {
-        std::fputs(ImportOptions::usage().toLocal8Bit().constData(), stderr);
-        return ExitSuccess;
-    }
-    if (!options.error.isEmpty()) {
-        message(options.error);
-        std::fputs(ImportOptions::usage().toLocal8Bit().constData(), stderr);
-        return ExitUsage;
-    }
+    const int usageStatus = usageExitStatus("vantora-import", options.help, options.error, ImportOptions::usage());
+    if (usageStatus >= 0)
+        return usageStatus;
 
     TerminalProgress progress(stderr, isatty(fileno(stderr)), 0);
     WebTourImport import(progress);

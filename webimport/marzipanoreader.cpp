@@ -148,14 +148,6 @@ bool readMarzipanoTour(const QJsonObject &data, const TourFolder &folder, WebTou
             return false;
         tour.scenes.append(scene);
     }
-    // The viewer opens the first scene as it is set up: its own initial view.
-    const WebScene *first = &tour.scenes.first();
-    for (const WebScene &scene : tour.scenes)
-        if (scene.id == tour.firstScene)
-            first = &scene;
-    tour.firstScene = first->id;
-    tour.hasFirstView = first->hasView;
-    tour.firstLon = first->viewLon;
-    tour.firstLat = first->viewLat;
+    tour.settleFirstScene();
     return true;
 }

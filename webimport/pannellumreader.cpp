@@ -230,13 +230,6 @@ bool readPannellumTour(const QJsonObject &config, const QString &json, bool edit
     }
 
     tour.firstScene = text(defaults, QStringLiteral("firstScene"));
-    const WebScene *first = &tour.scenes.first();
-    for (const WebScene &scene : tour.scenes)
-        if (scene.id == tour.firstScene)
-            first = &scene;
-    tour.firstScene = first->id;
-    tour.hasFirstView = first->hasView;
-    tour.firstLon = first->viewLon;
-    tour.firstLat = first->viewLat;
+    tour.settleFirstScene();
     return true;
 }

@@ -26,6 +26,10 @@ struct WebTour {
     int autoLoad = -1;
     int debug = -1;
     QVector<WebScene> scenes;
+
+    // Makes firstScene name a scene of the tour (the first one when it names none) and
+    // takes that scene's own opening view as the first view, as a viewer opens it.
+    void settleFirstScene();
 };
 
 #endif

@@ -469,6 +469,11 @@ void TestWebImportFormats::hostile_data()
     QTest::newRow("unreadable tile") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
                          "levels": [ { "tileSize": 64, "size": 128 } ] } ] };)")
         << "\"tiles/0-lobby/0/f/0/0.jpg\" is not a readable image";
+    QByteArray scenes;
+    for (int i = 0; i < 1001; ++i)
+        scenes += QByteArray(i ? ", " : "") + "{ \"id\": \"s" + QByteArray::number(i) + "\" }";
+    QTest::newRow("too many scenes") << "data.js" << "var APP_DATA = { \"scenes\": [ " + scenes + " ] };"
+                                     << "\"data.js\": the tour claims 1001 scenes; at most 1000 are read";
     QTest::newRow("no configuration") << "notes.txt" << QByteArray("nothing here")
                                       << "no tour configuration found in the folder";
 }

@@ -36,7 +36,8 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
         return;
     }
 
-    // A tour folder is chosen through its page or its configuration file.
+    // A tour folder is chosen through its page, its configuration file or any other
+    // file in it.
     const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
     const QString tourFile = QFileDialog::getOpenFileName(
         this, tr("Import Web Tour"), lastDir,

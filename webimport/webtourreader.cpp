@@ -112,21 +112,21 @@ bool readWebTour(const QString &path, QString &root, WebTour &tour, QString &err
         error = QStringLiteral("\"%1\" does not exist").arg(path);
         return false;
     }
+    // A file is read first; when it holds no configuration, its folder is searched as
+    // if the folder had been given.
+    root = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     QStringList candidates;
-    if (info.isDir()) {
-        root = info.absoluteFilePath();
-        for (const char *name : folderCandidates)
-            candidates << QLatin1String(name);
-        for (const QString &page : QDir(root).entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
-            if (!candidates.contains(page))
-                candidates << page;
-    } else {
-        root = info.absolutePath();
+    if (!info.isDir())
         candidates << info.fileName();
-    }
+    for (const char *name : folderCandidates)
+        candidates << QLatin1String(name);
+    for (const QString &page : QDir(root).entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
+        candidates << page;
+    candidates.removeDuplicates();
     const TourFolder folder(root);
-    for (const QString &candidate : candidates) {
-        if (info.isDir() && !folder.exists(candidate))
+    for (int i = 0; i < candidates.size(); ++i) {
+        const QString &candidate = candidates.at(i);
+        if ((info.isDir() || i > 0) && !folder.exists(candidate))
             continue;
         tour = WebTour();
         switch (readFile(candidate, folder, tour, error)) {
@@ -142,6 +142,6 @@ bool readWebTour(const QString &path, QString &root, WebTour &tour, QString &err
         }
     }
     error = info.isDir() ? QStringLiteral("no tour configuration found in the folder \"%1\"").arg(path)
-                         : QStringLiteral("no tour configuration found in \"%1\"").arg(path);
+                         : QStringLiteral("no tour configuration found in \"%1\" nor in its folder").arg(path);
     return false;
 }

@@ -221,6 +221,7 @@ class TestWebImportFormats : public QObject
 
 private slots:
     void marzipanoTool();
+    void anyFileOfTheFolder();
     void missingTileFilled();
     void pannellumTour();
     void pannellumPage();
@@ -275,6 +276,17 @@ void TestWebImportFormats::marzipanoTool()
     const QImage panorama(lobby.imageFolder());
     QCOMPARE(panorama.size(), QSize(1024, 512));
     verifyCube(panorama);
+}
+
+void TestWebImportFormats::anyFileOfTheFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeMarzipanoTool(dir.path()));
+    QVERIFY(ExportFixture::writeFile(dir.filePath("about.html"), "<p>About this tour</p>"));
+    WebTourImport import(silent);
+    QVERIFY(QDir().mkpath(dir.filePath("out")));
+    QVERIFY2(import.run(dir.filePath("about.html"), dir.filePath("out/t.vtp")), qPrintable(import.error()));
+    QCOMPARE(import.sceneCount(), 2);
 }
 
 void TestWebImportFormats::missingTileFilled()
@@ -476,6 +488,8 @@ void TestWebImportFormats::hostile_data()
                                      << "\"data.js\": the tour claims 1001 scenes; at most 1000 are read";
     QTest::newRow("no configuration") << "notes.txt" << QByteArray("nothing here")
                                       << "no tour configuration found in the folder";
+    QTest::newRow("no configuration in file or folder") << "readme.html" << QByteArray("<p>nothing here</p>")
+                                      << "readme.html\" nor in its folder";
 }
 
 void TestWebImportFormats::hostile()

@@ -44,7 +44,7 @@ Found readText(const QString &text, const QString &file, const TourFolder &folde
     static const QRegularExpression marzipano(QStringLiteral("\\bAPP_DATA\\s*=\\s*\\{"));
     static const QRegularExpression editorPannellum(QStringLiteral("\\btourdata\\s*=\\s*\\{"));
     static const QRegularExpression pannellumCall(
-        QStringLiteral("pannellum\\s*\\.\\s*viewer\\s*\\(\\s*(?:'[^']*'|\"[^\"]*\"|[A-Za-z_$][\\w$.]*)\\s*,\\s*\\{"));
+        QStringLiteral("pannellum\\s*\\.\\s*viewer\\s*\\([^,;{}]{1,200},\\s*\\{"));
     QString literal;
     QJsonObject object;
     if (ScriptObject::literalAfter(text, marzipano, literal, error)) {
@@ -129,6 +129,7 @@ bool readWebTour(const QString &path, QString &root, WebTour &tour, QString &err
         if ((info.isDir() || i > 0) && !folder.exists(candidate))
             continue;
         tour = WebTour();
+        error.clear();
         switch (readFile(candidate, folder, tour, error)) {
         case Read:
             return true;

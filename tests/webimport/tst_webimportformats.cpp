@@ -362,7 +362,7 @@ void TestWebImportFormats::pannellumPage()
     QVERIFY(ExportFixture::writeFile(dir.filePath("site/index.html"), R"(<div id="panorama"></div>
 <script>
 // The page's own script; only the object handed to the viewer is read.
-pannellum.viewer('panorama', {
+pannellum.viewer(document.getElementById('panorama'), {
     "type": "equirectangular", "panorama": "pano.jpg", "title": "Single { view }",
     "author": "Me", "northOffset": -90,
     "hotSpots": [ { "pitch": 1.5, "yaw": 2.5, "type": "info", "text": "Tower" } ]

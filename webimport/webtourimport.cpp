@@ -21,7 +21,8 @@
 namespace {
 
 const int RebuiltQuality = 95;
-const int MaxCubeFaceSide = 16384;
+// One face is decoded at a time and brought down to MaxFaceSize at once.
+const int MaxCubeFaceSide = 8192;
 
 QString safeName(const QString &id)
 {

@@ -40,15 +40,21 @@ QString JsonFields::plainLines(const QString &html)
     return text;
 }
 
-int JsonFields::nodeTypeOfIcon(const QString &icon)
+int JsonFields::nodeTypeOfHotspot(const QJsonObject &hotspot)
 {
-    if (icon.isEmpty())
-        return -1;
-    const QString name = QFileInfo(icon).completeBaseName();
-    for (int type = 1; type < NodeTypeOfferedCount; ++type)
-        if (name == QLatin1String(nodeTypeName(type)))
+    const QString icon = text(hotspot, QStringLiteral("icon"));
+    const QString name = icon.isEmpty() ? QString() : QFileInfo(icon).completeBaseName();
+    const QString kind = text(hotspot, QStringLiteral("kind"));
+    int byKind = -1;
+    for (int type = 1; type < NodeTypeOfferedCount; ++type) {
+        if (!name.isEmpty() && name == QLatin1String(nodeTypeName(type)))
             return type;
-    return -1;
+        const int category = nodeTypeCategory(type);
+        if (byKind < 0 && ((kind == QLatin1String("media") && category == Media)
+                           || (kind == QLatin1String("music") && category == Music)))
+            byKind = type;
+    }
+    return byKind;
 }
 
 double JsonFields::wrappedDegrees(double degrees)

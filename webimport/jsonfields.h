@@ -15,8 +15,9 @@ bool hasNumber(const QJsonObject &object, const QString &key);
 QString text(const QJsonObject &object, const QString &key);
 // Line breaks written as HTML become line ends.
 QString plainLines(const QString &html);
-// The editor's node type named by an icon file such as "vticons/wexit.png", or -1.
-int nodeTypeOfIcon(const QString &icon);
+// The editor's node type a hotspot names: by its icon file (such as
+// "vticons/wexit.png"), else by its "kind" ("media" or "music"); -1 when it names none.
+int nodeTypeOfHotspot(const QJsonObject &hotspot);
 // An angle in degrees brought into [-180, 180).
 double wrappedDegrees(double degrees);
 

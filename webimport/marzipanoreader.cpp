@@ -35,7 +35,7 @@ WebHotspot linkHotspot(const QJsonObject &object)
     spot.rotation = degreesOf(number(object, QStringLiteral("rotation")));
     spot.target = text(object, QStringLiteral("target"));
     spot.title = text(object, QStringLiteral("title"));
-    spot.nodeType = nodeTypeOfIcon(text(object, QStringLiteral("icon")));
+    spot.nodeType = nodeTypeOfHotspot(object);
     const QJsonObject arrival = object.value(QStringLiteral("initialViewParameters")).toObject();
     if (hasNumber(arrival, QStringLiteral("yaw")) || hasNumber(arrival, QStringLiteral("pitch"))) {
         spot.hasArrival = true;
@@ -54,7 +54,7 @@ WebHotspot infoHotspot(const QJsonObject &object)
     for (const char *key : {"url", "URL", "href"})
         if (spot.url.isEmpty())
             spot.url = text(object, QLatin1String(key));
-    spot.nodeType = nodeTypeOfIcon(text(object, QStringLiteral("icon")));
+    spot.nodeType = nodeTypeOfHotspot(object);
     return spot;
 }
 

@@ -42,7 +42,7 @@ WebHotspot hotspot(const QJsonObject &object, bool editorExport)
     spot.lat = qBound(-90.0, number(object, QStringLiteral("pitch")), 90.0);
     const QString type = text(object, QStringLiteral("type"));
     const QString label = plainLines(text(object, QStringLiteral("text")));
-    spot.nodeType = nodeTypeOfIcon(text(object, QStringLiteral("icon")));
+    spot.nodeType = nodeTypeOfHotspot(object);
     if (type == QLatin1String("scene")) {
         spot.kind = WebHotspot::Link;
         spot.title = label;

@@ -7,9 +7,6 @@
 #include "panoramafixture.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,7 +88,8 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
               << node("wmedia", 5000, -150000, QStringLiteral("Video"), QStringLiteral("A clip"),
                       QStringLiteral("https://example.org/clip.mp4"))
               << link("blink225", -10000, 45500, QStringLiteral("Back"), a, 0, 90000);
-    c.nodes() << node("wmusic", 45000, 10000, QStringLiteral("Song"), QString(), QStringLiteral("music/song.mp3"))
+    c.nodes() << node("wmusic", 45000, 10000, QStringLiteral("Song"), QStringLiteral("Second verse"),
+                      QStringLiteral("music/song.mp3"))
               << node("bmedia", -45000, -10000, QStringLiteral("Film"), QString(), QStringLiteral("film.mp4"))
               << node("wexit", 10000, -100000, QStringLiteral("Leave"))
               << link("wlink315", 0, -179000, QStringLiteral("Kitchen"), b, 5000, -170000);
@@ -100,18 +98,22 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
     return tour.save(project);
 }
 
-// What a viewer's configuration can say of a node: its kind in the other viewer's
-// terms, or -1 when the export leaves it out.
+// What a viewer's configuration can say of a node: its category as it comes back,
+// or -1 when the export leaves it out. Pannellum's scene hotspots carry no icon, so an
+// exit comes back as a link; the start marker only Pannellum keeps.
 int expectedCategory(const Node &node, bool marzipano)
 {
     const int category = nodeTypeCategory(node.type());
     if (marzipano)
-        return category == Info || category == Exit || category == Link ? category : -1;
-    if (category == Exit)
-        return Link;
-    if (category == Music)
-        return Media;
-    return category;
+        return category == Start ? -1 : category;
+    return category == Exit ? int(Link) : category;
+}
+
+// Whether the exact type (colour, arrow) travels: in Marzipano's icons and rotations
+// for every node, in Pannellum's icons for media and music.
+bool keepsType(const Node &node, bool marzipano)
+{
+    return marzipano || node.isMedia() || node.isMusic() || nodeTypeCategory(node.type()) == Start;
 }
 
 const Node *nodeAt(const Scene &scene, const Node &original)
@@ -128,24 +130,6 @@ int sceneIndex(const Tour &tour, const QString &id)
         if (tour.scenes().at(i).id() == id)
             return i;
     return -1;
-}
-
-// The first view as the exported Marzipano configuration states it.
-void marzipanoFirstView(const QString &folder, int &lat, int &lon)
-{
-    QFile file(folder + QStringLiteral("/mtour.js"));
-    file.open(QIODevice::ReadOnly);
-    QByteArray text = file.readAll();
-    text.remove(0, text.indexOf('{'));
-    const QJsonObject data = QJsonDocument::fromJson(text).object();
-    for (const QJsonValue &scene : data.value(QStringLiteral("scenes")).toArray()) {
-        const QJsonObject object = scene.toObject();
-        if (object.value(QStringLiteral("id")).toString() != data.value(QStringLiteral("initialscene")).toString())
-            continue;
-        const QJsonObject view = object.value(QStringLiteral("initialViewParameters")).toObject();
-        lon = int(std::lround(view.value(QStringLiteral("yaw")).toDouble() * 180000 / M_PI));
-        lat = int(std::lround(-view.value(QStringLiteral("pitch")).toDouble() * 180000 / M_PI));
-    }
 }
 
 } // namespace
@@ -204,18 +188,15 @@ void TestWebImportRoundTrip::roundTrip()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(back.scene(i).sceneName(), original.scene(i).sceneName());
     QCOMPARE(sceneIndex(back, back.startingScene()), 1);
-    int firstLat = original.startingSceneLat(), firstLon = original.startingSceneLon();
-    if (marzipano) {
-        marzipanoFirstView(site, firstLat, firstLon);
-    } else {
+    if (!marzipano) {
         QCOMPARE(back.author(), original.author());
         QCOMPARE(back.compass(), true);
         QCOMPARE(back.sceneFade(), 1500);
         QCOMPARE(back.autoRotate(), 3000);
         QCOMPARE(back.scene(0).northOffsetLon(), 45000);
     }
-    QVERIFY(std::abs(back.startingSceneLat() - firstLat) <= Tolerance);
-    QVERIFY(std::abs(back.startingSceneLon() - firstLon) <= Tolerance);
+    QVERIFY(std::abs(back.startingSceneLat() - original.startingSceneLat()) <= Tolerance);
+    QVERIFY(std::abs(back.startingSceneLon() - original.startingSceneLon()) <= Tolerance);
 
     for (int i = 0; i < 3; ++i) {
         const Scene &before = original.scene(i);
@@ -229,13 +210,12 @@ void TestWebImportRoundTrip::roundTrip()
             const Node *found = nodeAt(after, node);
             QVERIFY2(found, qPrintable(QStringLiteral("%1 in %2").arg(node.title(), before.sceneName())));
             QCOMPARE(nodeTypeCategory(found->type()), category);
-            if (marzipano)
-                QCOMPARE(found->type(), node.type()); // colour and arrow travel in the icon and rotation
+            if (keepsType(node, marzipano))
+                QCOMPARE(found->type(), node.type());
             QCOMPARE(found->title(), node.title());
-            if (node.isInfo() || node.isMedia())
+            if (node.isInfo() || node.isMedia() || node.isMusic())
                 QCOMPARE(found->description(), node.description());
-            if (!marzipano)
-                QCOMPARE(found->url(), node.url());
+            QCOMPARE(found->url(), node.url());
             if (node.isLink()) {
                 QCOMPARE(sceneIndex(back, found->destId()), sceneIndex(original, node.destId()));
                 QVERIFY(std::abs(found->arrivalLat() - node.arrivalLat()) <= Tolerance);

@@ -4,6 +4,7 @@
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
+#include "export/sourceprotection.h"
 #include "model/tour.h"
 
 TourExport::TourExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
@@ -17,6 +18,9 @@ TourExport::~TourExport() = default;
 
 ResultCode TourExport::run(const QString &outputFolder)
 {
+    failure = sourceOverwriteError(tour, outputFolder);
+    if (!failure.isEmpty())
+        return WriteFailed;
     startConfiguration();
     ResultCode result = Success;
     for (const Scene &scene : tour.scenes()) {
@@ -34,13 +38,19 @@ ResultCode TourExport::run(const QString &outputFolder)
     }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));
-    result = writeConfigurationFile(outputFolder + configurationFileName(), configurationPrefix(), configuration());
+    result = writeConfigurationFile(outputFolder + configurationFileName(), configurationPrefix(), configuration(),
+                                    &failure);
     progress.advanceProgressBase(100);
     if (result != Success)
         return result;
 
     progress.setText1(libraryStepText());
-    if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles()))
+    if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles(), &failure))
         return ResourceTransferFailed;
     return finish(outputFolder);
+}
+
+QString TourExport::failureText(ResultCode result) const
+{
+    return failure.isEmpty() ? resultMessage(result) : failure;
 }

@@ -1,5 +1,6 @@
 #include "export/exporticons.h"
 
+#include "export/libraryfiles.h"
 #include "model/nodetype.h"
 #include "processing/realfolder.h"
 #include "processing/wholefile.h"
@@ -7,7 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-bool exportIcons(const QString &folder, int size, bool baseOnly)
+bool exportIcons(const QString &folder, int size, bool baseOnly, QString *failure)
 {
     // The icon folder inside the output folder is made a real folder, replacing a link.
     const QFileInfo where(folder);
@@ -19,10 +20,11 @@ bool exportIcons(const QString &folder, int size, bool baseOnly)
             continue;
         const QImage image = QImage(QString::fromLatin1(nodeTypeTexture(type)))
                                  .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        const bool ok = WholeFile::writeImage(image, folder + QLatin1Char('/') + QString::fromLatin1(nodeTypeName(type))
-                                                         + QStringLiteral(".png"))
-            == WholeFile::Written;
-        saved = saved && ok;
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(nodeTypeName(type)) + QStringLiteral(".png");
+        const WholeFile::Status status = WholeFile::writeImage(image, path);
+        if (status == WholeFile::DiskFull && failure && failure->isEmpty())
+            *failure = diskFullMessage(path);
+        saved = saved && status == WholeFile::Written;
     }
     return saved;
 }

@@ -128,5 +128,5 @@ QString PannellumExport::libraryStepText() const
 ResultCode PannellumExport::finish(const QString &outputFolder)
 {
     return writePage(libraryFolder + QStringLiteral("/ptour.html"), outputFolder + QStringLiteral("/ptour.html"),
-                     {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}});
+                     {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}}, &failure);
 }

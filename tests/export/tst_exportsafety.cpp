@@ -27,21 +27,11 @@ using ExportFixture::writeFile;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
+using ExportFixture::Run;
 
 Run runExport(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(300000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return ExportFixture::runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
 }
 
 // A saved project of one scene named Hall, its faces already built.

@@ -26,6 +26,14 @@ QString canonicalPath(const QString &path)
     return QFileInfo(existing).canonicalFilePath() + rest;
 }
 
+// The path as the export would meet it: its folder resolved, its own name as written,
+// so a link at the path is not followed.
+QString placeOf(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return canonicalPath(info.absolutePath()) + QLatin1Char('/') + info.fileName();
+}
+
 // The paths an export may write, relative to the output folder: whole patterns for the
 // tiles, whose level, row and column counts are only known once the faces are loaded.
 class WrittenPaths
@@ -84,17 +92,26 @@ QString sourceOverwriteError(const Tour &tour, const QString &outputFolder)
     const QString output = canonicalPath(outputFolder);
     const WrittenPaths written(tour);
 
-    const QString project = tour.fileName().isEmpty() ? QString() : canonicalPath(tour.fileName());
-    const QString projectInside = project.isEmpty() ? QString() : inside(output, project);
-    if (!projectInside.isEmpty() && written.isFile(projectInside))
+    // A file is in the way when the export would write its path (replacing the file,
+    // or the link by which the tour reaches it) or the place a link there leads to.
+    const auto writtenOver = [&](const QString &file) {
+        for (const QString &place : {placeOf(file), canonicalPath(file)}) {
+            const QString relative = inside(output, place);
+            if (!relative.isEmpty() && written.isFile(relative))
+                return place;
+        }
+        return QString();
+    };
+
+    const QString project = tour.fileName().isEmpty() ? QString() : writtenOver(tour.fileName());
+    if (!project.isEmpty())
         return QStringLiteral("The export would write %1, which is the project file").arg(native(project));
 
     for (const Scene &scene : tour.scenes()) {
         if (scene.imageFolder().isEmpty())
             continue;
-        const QString image = canonicalPath(scene.imageFolder());
-        const QString imageInside = inside(output, image);
-        if (!imageInside.isEmpty() && written.isFile(imageInside))
+        const QString image = writtenOver(scene.imageFolder());
+        if (!image.isEmpty())
             return QStringLiteral("The export would write %1, which is the image of scene %2")
                 .arg(native(image), scene.sceneName());
 

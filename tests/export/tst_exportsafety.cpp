@@ -244,19 +244,25 @@ void TestExportSafety::sourcesAreNeverOverwritten_data()
     QTest::addColumn<QString>("sceneName");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("linkedImage"); // where the image really is when its path is a link
     QTest::newRow("preview over the image") << "site/tour.vtp" << "site/Kitchen/preview.jpg" << "Kitchen" << "site"
-        << "The export would write %1/site/Kitchen/preview.jpg, which is the image of scene Kitchen";
+        << "The export would write %1/site/Kitchen/preview.jpg, which is the image of scene Kitchen" << QString();
     QTest::newRow("tile over the image") << "site/tour.vtp" << "site/Kitchen/1/f/0/0.jpg" << "Kitchen" << "site"
-        << "The export would write %1/site/Kitchen/1/f/0/0.jpg, which is the image of scene Kitchen";
+        << "The export would write %1/site/Kitchen/1/f/0/0.jpg, which is the image of scene Kitchen" << QString();
     QTest::newRow("preview over the project") << "site/Hall/preview.jpg" << "photos/hall.jpg" << "Hall" << "site"
-        << "The export would write %1/site/Hall/preview.jpg, which is the project file";
+        << "The export would write %1/site/Hall/preview.jpg, which is the project file" << QString();
     QTest::newRow("configuration over the project") << "site/mtour.js" << "photos/hall.jpg" << "Hall" << "site"
-        << "The export would write %1/site/mtour.js, which is the project file";
+        << "The export would write %1/site/mtour.js, which is the project file" << QString();
     QTest::newRow("scene folder is a face folder") << "site/tour.vtp" << "site/hall.jpg" << "hall" << "site"
-        << "The export would write into %1/site/hall, which is the face folder of scene hall";
+        << "The export would write into %1/site/hall, which is the face folder of scene hall" << QString();
     QTest::newRow("output inside a face folder") << "tour.vtp" << "photos/hall.jpg" << "Hall" << "photos/hall/web"
         << "The export would write into %1/photos/hall/web, which is inside the face folder of scene Hall, "
-           "%1/photos/hall";
+           "%1/photos/hall" << QString();
+    QTest::newRow("preview over the image a link leads to") << "tour.vtp" << "photos/hall.jpg" << "Hall" << "site"
+        << "The export would write %1/site/Hall/preview.jpg, which is the image of scene Hall"
+        << "site/Hall/preview.jpg";
+    QTest::newRow("preview over a link to the image") << "tour.vtp" << "site/Hall/preview.jpg" << "Hall" << "site"
+        << "The export would write %1/site/Hall/preview.jpg, which is the image of scene Hall" << "photos/hall.jpg";
 }
 
 void TestExportSafety::sourcesAreNeverOverwritten()
@@ -266,12 +272,18 @@ void TestExportSafety::sourcesAreNeverOverwritten()
     QFETCH(QString, sceneName);
     QFETCH(QString, output);
     QFETCH(QString, message);
+    QFETCH(QString, linkedImage);
     QTemporaryDir dir;
     const QString root = QFileInfo(dir.path()).canonicalFilePath();
     const QString image = root + "/" + imagePath;
     const QString project = writeProject(root + "/" + projectPath, image, 256, sceneName);
     QVERIFY(!project.isEmpty());
-    QVERIFY(writeFile(image, "the user's panorama"));
+    if (linkedImage.isEmpty()) {
+        QVERIFY(writeFile(image, "the user's panorama"));
+    } else {
+        QVERIFY(writeFile(root + "/" + linkedImage, "the user's panorama"));
+        QVERIFY(QFile::link(root + "/" + linkedImage, image));
+    }
     const QByteArray projectBytes = readFile(project);
     const QStringList before = filesBelow(root);
 

@@ -6,6 +6,10 @@
 #include "export/libraryfiles.h"
 #include "export/sourceprotection.h"
 #include "model/tour.h"
+#include "processing/wholefile.h"
+
+#include <QDirIterator>
+#include <QFile>
 
 TourExport::TourExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
     : tour(tour)
@@ -21,6 +25,7 @@ ResultCode TourExport::run(const QString &outputFolder)
     failure = sourceOverwriteError(tour, outputFolder);
     if (!failure.isEmpty())
         return WriteFailed;
+    removeLeftovers(outputFolder);
     startConfiguration();
     ResultCode result = Success;
     for (const Scene &scene : tour.scenes()) {
@@ -48,6 +53,27 @@ ResultCode TourExport::run(const QString &outputFolder)
     if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles(), &failure))
         return ResourceTransferFailed;
     return finish(outputFolder);
+}
+
+void TourExport::removeLeftovers(const QString &outputFolder) const
+{
+    // A run killed while writing leaves its temporary files; a new run into the same
+    // folder takes them away, so it ends with the same files as an undisturbed run.
+    const QStringList pattern{WholeFile::temporaryPrefix() + QLatin1Char('*')};
+    const auto removeIn = [&pattern](const QString &folder, QDirIterator::IteratorFlags flags) {
+        QDirIterator it(folder, pattern, QDir::Files | QDir::Hidden | QDir::System, flags);
+        while (it.hasNext())
+            QFile::remove(it.next());
+    };
+    removeIn(outputFolder, QDirIterator::NoIteratorFlags);
+    removeIn(outputFolder + QStringLiteral("/vticons"), QDirIterator::NoIteratorFlags);
+    for (const Scene &scene : tour.scenes())
+        removeIn(outputFolder + QLatin1Char('/') + scene.exportId(), QDirIterator::Subdirectories);
+    for (const QString &entry : libraryListEntries(libraryFolder)) {
+        if (entry.contains(QLatin1Char('/')))
+            removeIn(outputFolder + QLatin1Char('/') + entry.section(QLatin1Char('/'), 0, -2),
+                     QDirIterator::NoIteratorFlags);
+    }
 }
 
 QString TourExport::failureText(ResultCode result) const

@@ -48,6 +48,9 @@ protected:
     ExportProgress &progress;
     // Set by a step that knows more than its result code says.
     QString failure;
+
+private:
+    void removeLeftovers(const QString &outputFolder) const;
 };
 
 #endif

@@ -150,6 +150,7 @@ private slots:
     void plantedLinksAreReplaced_data();
     void plantedLinksAreReplaced();
     void outputFolderMayBeALink();
+    void killedRunIsMadeWholeByTheNext();
     void sourcesAreNeverOverwritten_data();
     void sourcesAreNeverOverwritten();
     void sceneNamedAfterAnExportFile_data();
@@ -234,6 +235,34 @@ void TestExportSafety::outputFolderMayBeALink()
     QVERIFY(QFileInfo(dir.filePath("chosen")).isSymLink());
     QVERIFY(QFileInfo::exists(dir.filePath("real/ptour.js")));
     QVERIFY(QFileInfo::exists(dir.filePath("real/Hall/preview.jpg")));
+}
+
+void TestExportSafety::killedRunIsMadeWholeByTheNext()
+{
+    QTemporaryDir dir;
+    const QString project = writeProject(dir.filePath("tour.vtp"), dir.filePath("images/hall.jpg"), 1024);
+    QVERIFY(!project.isEmpty());
+    const QString clean = dir.filePath("clean");
+    QCOMPARE(runExport({"--marzipano", project, clean}).exitCode, 0);
+
+    // Temporary files as a run killed in the middle of its writes leaves them.
+    const QString out = dir.filePath("out");
+    const QString prefix = WholeFile::temporaryPrefix();
+    for (const QString &left : {"/" + prefix + "mtour.js.k3x", "/Hall/1/f/0/" + prefix + "0.jpg.9a",
+                                "/Hall/" + prefix + "preview.jpg.z", "/vticons/" + prefix + "winfo.png.1"})
+        QVERIFY(writeFile(out + left, "half"));
+    // And a run really killed on the way.
+    QProcess killed;
+    killed.start(QStringLiteral(VANTORA_EXPORT_PROGRAM), {"--marzipano", project, out});
+    QVERIFY(killed.waitForStarted());
+    QTest::qWait(150);
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+
+    QCOMPARE(runExport({"--marzipano", project, out}).exitCode, 0);
+    QCOMPARE(filesBelow(out), filesBelow(clean));
+    for (const QString &file : filesBelow(clean))
+        QVERIFY2(readFile(out + "/" + file) == readFile(clean + "/" + file), qPrintable(file));
 }
 
 void TestExportSafety::sourcesAreNeverOverwritten_data()

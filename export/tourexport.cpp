@@ -10,6 +10,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 TourExport::TourExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
     : tour(tour)
@@ -60,7 +61,10 @@ void TourExport::removeLeftovers(const QString &outputFolder) const
     // A run killed while writing leaves its temporary files; a new run into the same
     // folder takes them away, so it ends with the same files as an undisturbed run.
     const QStringList pattern{WholeFile::temporaryPrefix() + QLatin1Char('*')};
-    const auto removeIn = [&pattern](const QString &folder, QDirIterator::IteratorFlags flags) {
+    const auto removeIn = [&pattern, &outputFolder](const QString &folder, QDirIterator::IteratorFlags flags) {
+        // A link in the output folder is replaced later, never looked into.
+        if (folder != outputFolder && QFileInfo(folder).isSymLink())
+            return;
         QDirIterator it(folder, pattern, QDir::Files | QDir::Hidden | QDir::System, flags);
         while (it.hasNext())
             QFile::remove(it.next());

@@ -202,8 +202,10 @@ void TestExportSafety::plantedLinksAreReplaced()
     const QString elsewhere = dir.filePath("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
     const QString target = folder ? elsewhere + "/folder" : elsewhere + "/file";
+    // A folder target holds a file named like one of the export's temporary files.
+    const QString decoy = target + "/" + WholeFile::temporaryPrefix() + "0.jpg.1";
     if (folder)
-        QVERIFY(QDir().mkpath(target));
+        QVERIFY(writeFile(decoy, "mine"));
     else
         QVERIFY(writeFile(target, "precious"));
     QVERIFY(QDir().mkpath(QFileInfo(output + "/" + link).absolutePath()));
@@ -213,10 +215,11 @@ void TestExportSafety::plantedLinksAreReplaced()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     // The target is untouched, the link gone, a real file or folder in its place.
     if (folder)
-        QCOMPARE(filesBelow(target), QStringList());
+        QCOMPARE(readFile(decoy), QByteArray("mine"));
     else
         QCOMPARE(readFile(target), QByteArray("precious"));
-    QCOMPARE(filesBelow(elsewhere), folder ? QStringList() : QStringList{"file"});
+    QCOMPARE(filesBelow(elsewhere),
+             folder ? QStringList{"folder/" + QFileInfo(decoy).fileName()} : QStringList{"file"});
     const QFileInfo replaced(output + "/" + link);
     QVERIFY(!replaced.isSymLink());
     QVERIFY(folder ? replaced.isDir() : replaced.isFile());

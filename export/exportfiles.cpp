@@ -1,6 +1,7 @@
 #include "export/exportfiles.h"
 
 #include "export/libraryfiles.h"
+#include "export/pagetemplate.h"
 #include "processing/wholefile.h"
 
 #include <QFile>
@@ -46,8 +47,7 @@ ResultCode writePage(const QString &templatePath, const QString &pagePath,
 {
     QFile source(templatePath);
     QString text = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
-    for (const auto &substitution : substitutions)
-        text.replace(substitution.first, substitution.second);
+    text = fillTemplate(text, substitutions);
 
     const QByteArray bytes = text.toUtf8();
     if (writeWhole(pagePath, bytes, failure) != Success)

@@ -72,11 +72,13 @@ int main(int argc, char *argv[])
         exporter.reset(new MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), progress));
     else
         exporter.reset(new PannellumExport(tour, libraryFolder(pannellumLibrarySuffix), progress));
+    for (const QString &warning : exportWarnings(tour))
+        message(QStringLiteral("warning: ") + warning);
     const ResultCode result = exporter->run(outputFolder);
     progress.finishLine();
 
     if (result != Success) {
-        message(QStringLiteral("Error Exporting Tour: ") + resultMessage(result));
+        message(QStringLiteral("Error Exporting Tour: ") + exporter->failureText(result));
         return ExitFailed;
     }
     message(QStringLiteral("exported %1 scene(s) to %2").arg(tour.sceneCount()).arg(outputFolder));

@@ -37,7 +37,7 @@ int channels(int colourType)
 qint64 PngStructure::minimumImageDataBytes() const
 {
     // Rows of a filter byte and the packed pixels; interlacing only adds to that.
-    const double rowBytes = 1.0 + (double(m_width) * m_bitsPerPixel + 7) / 8;
+    const double rowBytes = 1.0 + double((m_width * m_bitsPerPixel + 7) / 8);
     return qint64(double(m_height) * rowBytes / 1032);
 }
 

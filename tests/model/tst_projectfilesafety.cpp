@@ -121,7 +121,9 @@ void TestProjectFileSafety::linksInACircleAreNotReplaced()
     QVERIFY(!tour.save(first));
     QVERIFY(QFileInfo(first).isSymLink());
     QVERIFY(QFileInfo(second).isSymLink());
-    QCOMPARE(entries(dir->path()), (QStringList{"a.vtp", "b.vtp"}));
+    // Listed with System, or dangling links would not be.
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"a.vtp", "b.vtp"}));
 }
 
 void TestProjectFileSafety::staleStagingFilesGo_data()

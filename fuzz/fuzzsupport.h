@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,7 @@ inline void removeScratch()
 
 inline QString start(int *argc, char ***argv)
 {
-    const QString scratch = QDir(QDir::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
+    const QString scratch = QDir(QFileInfo(QStringLiteral("/dev/shm")).isDir() ? QStringLiteral("/dev/shm") : QDir::tempPath())
                                 .filePath(QStringLiteral("vantora-fuzz-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(scratch);
     scratchFolder() = scratch;

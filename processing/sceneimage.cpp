@@ -207,7 +207,9 @@ ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QIma
     PanoramaCheck check;
     BackgroundJob job([&](const BackgroundJob::StopFlag &stop) {
         AbortableFile file(imagePath, stop);
-        check = PanoramaCheck::openRegularFile(file) ? PanoramaCheck::inspect(file, imagePath) : PanoramaCheck::inspect(imagePath);
+        // Only a regular file is opened; anything else is refused with the reason.
+        check = PanoramaCheck::openRegularFile(file) ? PanoramaCheck::inspect(file, imagePath)
+                                                     : PanoramaCheck::inspect(imagePath);
         if (!check.isUsable() || !file.isOpen())
             return;
         QImageReader reader(&file);

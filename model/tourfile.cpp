@@ -188,7 +188,15 @@ bool Tour::load(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = file.read(MaxFileSize + 1);
+    // Read in pieces: asking for the whole limit at once reserves 64 MiB for every
+    // project, however small.
+    QByteArray text;
+    while (text.size() <= MaxFileSize) {
+        const QByteArray piece = file.read(qMin<qint64>(1024 * 1024, MaxFileSize + 1 - text.size()));
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
     if (file.error() != QFileDevice::NoError || text.size() > MaxFileSize)
         return false;
     file.close();

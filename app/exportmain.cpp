@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     progress.finishLine();
 
     if (result != Success) {
-        message(QStringLiteral("Error Exporting Tour: ") + resultMessage(result));
+        message(QStringLiteral("Error Exporting Tour: ") + resultMessage(result, exporter->failureDetail()));
         return ExitFailed;
     }
     message(QStringLiteral("exported %1 scene(s) to %2").arg(tour.sceneCount()).arg(outputFolder));

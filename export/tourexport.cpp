@@ -18,6 +18,7 @@ TourExport::~TourExport() = default;
 ResultCode TourExport::run(const QString &outputFolder)
 {
     startConfiguration();
+    m_failureDetail.clear();
     ResultCode result = Success;
     for (const Scene &scene : tour.scenes()) {
         progress.setText1(QStringLiteral("Exporting ") + scene.sceneName());
@@ -29,8 +30,10 @@ ResultCode TourExport::run(const QString &outputFolder)
         addScene(scene, tiles);
         progress.advanceProgressBase(100);
         result = tiles.result;
-        if (result != Success)
+        if (result != Success) {
+            m_failureDetail = tiles.detail;
             return result;
+        }
     }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));

@@ -26,6 +26,8 @@ public:
 
     // Validation is the caller's job: it shows its messages its own way.
     ResultCode run(const QString &outputFolder);
+    // The last run's failure told in full, when there is more to say than the code.
+    QString failureDetail() const { return m_failureDetail; }
 
 protected:
     virtual void startConfiguration() = 0;
@@ -40,6 +42,9 @@ protected:
     const Tour &tour;
     const QString libraryFolder;
     ExportProgress &progress;
+
+private:
+    QString m_failureDetail;
 };
 
 #endif

@@ -85,5 +85,6 @@ void MainWindow::exportTour(bool marzipano)
     // The dialog goes first, so the error box is not hidden behind it.
     progressDialog.hide();
     if (result != Success)
-        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), resultMessage(result), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), resultMessage(result, exporter->failureDetail()),
+                              QMessageBox::Ok);
 }

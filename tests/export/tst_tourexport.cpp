@@ -319,7 +319,7 @@ void TestTourExport::pannellumHotspots()
 
     Scene withNodes;
     withNodes.nodes() << link << door << node(ExportFixture::nodeTypeNamed("start"), 0, 0);
-    SceneTiles tiles{Success, 1, 256, 256};
+    SceneTiles tiles{Success, 1, 256, 256, QString()};
     QCOMPARE(PannellumExport::sceneObject(tour, withNodes, tiles).value("hotSpots").toArray().size(), 3);
 }
 
@@ -344,7 +344,7 @@ void TestTourExport::pannellumLevels()
     QFETCH(int, cubeResolution);
     Tour tour;
     Scene scene;
-    const QJsonObject multiRes = PannellumExport::sceneObject(tour, scene, SceneTiles{Success, levelCount, faceSize, tileSize})
+    const QJsonObject multiRes = PannellumExport::sceneObject(tour, scene, SceneTiles{Success, levelCount, faceSize, tileSize, QString()})
                                      .value("multiRes").toObject();
     QCOMPARE(multiRes.value("maxLevel").toInt(), levelCount);
     QCOMPARE(multiRes.value("tileResolution").toInt(), tileSize);

@@ -154,7 +154,8 @@ void TestReadOnlyExport::nothingWritable()
     const Run run = runExport({"--pannellum", project, output.path()});
     QCOMPARE(run.exitCode, 1);
     const QString expected = "vantora-export: Error Exporting Tour: Unable to Write the Cube Faces of " + image + "\n"
-        + mount.path() + "/hall: read-only\n" + FaceFolder::perUser(image) + ": read-only\n";
+        + mount.path() + "/hall: " + mount.unwritableReason() + "\n" + FaceFolder::perUser(image) + ": "
+        + mount.unwritableReason() + "\n";
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));
     QVERIFY(!QFile::exists(output.path() + "/ptour.js"));
     m_user->setDataFolder(QString());

@@ -2,28 +2,32 @@
 #define TESTMOUNT_H
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <unistd.h>
 
-// A small tmpfs of a test's own, mounted on a fresh folder under /tmp and switched
-// between writable and read-only at will; unmounted when it goes. Only root can
-// mount: skipReason() says why there is no mount otherwise.
+// A folder of a test's own under /tmp that can be switched between writable and
+// unwritable at will. As root it is a small tmpfs, remounted read-only, and undone
+// when it goes; otherwise a plain folder whose write permission is taken away.
+// isFileSystem() says which; skipReason() says why there is neither.
 class TestMount
 {
 public:
     explicit TestMount(const QString &size = QStringLiteral("4m"))
         : m_point(QDir::tempPath() + QStringLiteral("/vantora-mount-XXXXXX"))
     {
-        if (::geteuid() != 0) {
-            m_skip = QStringLiteral("only root can mount a file system; run the tests as root for this case");
+        if (!m_point.isValid()) {
+            m_skip = QStringLiteral("no temporary folder could be made");
             return;
         }
-        if (!m_point.isValid()
-            || QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", m_point.path()})
-                != 0) {
+        if (::geteuid() != 0)
+            return;
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", m_point.path()})
+            != 0) {
             m_skip = QStringLiteral("mounting a tmpfs is not permitted here");
             return;
         }
@@ -33,16 +37,37 @@ public:
     {
         if (m_mounted)
             QProcess::execute(QStringLiteral("umount"), {m_point.path()});
+        else
+            setReadOnly(false);
     }
     TestMount(const TestMount &) = delete;
     TestMount &operator=(const TestMount &) = delete;
 
     QString skipReason() const { return m_skip; }
+    bool isFileSystem() const { return m_mounted; }
     QString path() const { return m_point.path(); }
+    // What the program says about a folder in here once it is unwritable.
+    QString unwritableReason() const
+    {
+        return m_mounted ? QStringLiteral("read-only") : QStringLiteral("no permission");
+    }
     bool setReadOnly(bool readOnly)
     {
+        if (!m_mounted) {
+            // Every folder in it, as a read-only file system would be.
+            const QFile::Permissions read = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
+            const QFile::Permissions wanted = readOnly ? read : read | QFile::WriteOwner | QFile::WriteUser;
+            QStringList folders{m_point.path()};
+            QDirIterator it(m_point.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                folders << it.next();
+            bool done = m_point.isValid();
+            for (const QString &folder : folders)
+                done = QFile::setPermissions(folder, wanted) && done;
+            return done;
+        }
         const QString option = readOnly ? QStringLiteral("remount,ro") : QStringLiteral("remount,rw");
-        return m_mounted && QProcess::execute(QStringLiteral("mount"), {"-o", option, m_point.path()}) == 0;
+        return QProcess::execute(QStringLiteral("mount"), {"-o", option, m_point.path()}) == 0;
     }
 
 private:

@@ -211,7 +211,7 @@ void TestFaceFolder::nothingWritable_data()
 {
     QTest::addColumn<QString>("blocked");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only") << "read-only" << "read-only";
+    QTest::newRow("read-only") << "read-only" << "";
     QTest::newRow("full") << "full" << "no space";
     QTest::newRow("a file in the way") << "file" << "not a folder";
 }
@@ -228,6 +228,10 @@ void TestFaceFolder::nothingWritable()
 
     // The per-user folder is unwritable too, in its own way.
     TestMount data(QStringLiteral("256k"));
+    if (blocked == "full" && !data.isFileSystem())
+        QSKIP("only root can mount a small file system to fill; run the tests as root for this case");
+    if (reason.isEmpty())
+        reason = data.unwritableReason();
     m_user->setDataFolder(blocked == "file" ? m_dir->path() + "/data" : data.path() + "/data");
     QVERIFY(QDir().mkpath(data.path() + "/data"));
     if (blocked == "file") {
@@ -251,7 +255,7 @@ void TestFaceFolder::nothingWritable()
     SceneImage scene;
     QCOMPARE(scene.loadScene(image, true, true, true, false), WriteFailed);
     QCOMPARE(scene.failureDetail(), "Unable to Write the Cube Faces of " + image + "\n" + mount.path()
-                                        + "/beach: read-only\n" + FaceFolder::perUser(image) + ": " + reason);
+                                        + "/beach: " + mount.unwritableReason() + "\n" + FaceFolder::perUser(image) + ": " + reason);
     // Nothing was built for nowhere.
     QCOMPARE(QDir(maps).entryList(QDir::Files), mapsBefore);
     QVERIFY(mount.setReadOnly(false));

@@ -80,7 +80,8 @@ void ReadOnlyPhotosTest::messageWhenNothingWritable()
     w.importImage(image);
     QCOMPARE(w.dialogs().messages,
              QStringList("Error Changing Scene|Unable to Write the Cube Faces of " + image + "\n" + mount.path()
-                         + "/harbour: read-only\n" + FaceFolder::perUser(image) + ": read-only"));
+                         + "/harbour: " + mount.unwritableReason() + "\n" + FaceFolder::perUser(image) + ": "
+                         + mount.unwritableReason()));
     m_user->setDataFolder(QString());
     QVERIFY(mount.setReadOnly(false));
 }

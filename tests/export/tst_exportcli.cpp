@@ -2,6 +2,7 @@
 // exported folder, with the viewer libraries of the build tree.
 
 #include "exportfixture.h"
+#include "exportrun.h"
 #include "model/tour.h"
 
 #include <QProcess>
@@ -9,25 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runExport(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(300000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 // A saved two-scene project whose faces are already built.
 QString writeProject(const QTemporaryDir &dir, const QString &title = QStringLiteral("Tour"))
@@ -65,7 +47,7 @@ private slots:
 
 void TestExportCli::help()
 {
-    const Run run = runExport({"-h"});
+    const ExportRun run = runExport({"-h"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.startsWith("Usage: vantora-export --marzipano|--pannellum [--overwrite-library-files] "
                                "PROJECT.vtp OUTPUT_FOLDER\n"));
@@ -88,7 +70,7 @@ void TestExportCli::badCommandLines()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = runExport(arguments);
+    const ExportRun run = runExport(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("vantora-export: " + message + "\nUsage: "), qPrintable(run.err));
 }
@@ -112,7 +94,7 @@ void TestExportCli::exports()
     const QString project = writeProject(dir);
     QVERIFY(!project.isEmpty());
     const QString output = dir.filePath("site/new"); // created when missing
-    const Run run = runExport({option, project, output});
+    const ExportRun run = runExport({option, project, output});
     QCOMPARE(run.exitCode, 0);
     for (const QString &file : files)
         QVERIFY2(QFile::exists(output + "/" + file), qPrintable(file));
@@ -128,7 +110,7 @@ void TestExportCli::validationFailure()
     QTemporaryDir dir;
     const QString project = writeProject(dir, QString());
     QVERIFY(!project.isEmpty());
-    const Run run = runExport({"--marzipano", project, dir.filePath("out")});
+    const ExportRun run = runExport({"--marzipano", project, dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("Error: Tour Title Not Defined.  Please configure in Tour/Properties"), qPrintable(run.err));
     QVERIFY(!QFile::exists(dir.filePath("out")));
@@ -137,7 +119,7 @@ void TestExportCli::validationFailure()
 void TestExportCli::unreadableProject()
 {
     QTemporaryDir dir;
-    const Run run = runExport({"--pannellum", dir.filePath("none.vtp"), dir.filePath("out")});
+    const ExportRun run = runExport({"--pannellum", dir.filePath("none.vtp"), dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("cannot read the project file"));
 }
@@ -148,7 +130,7 @@ void TestExportCli::failedSceneFails()
     const QString project = writeProject(dir);
     QVERIFY(!project.isEmpty());
     QVERIFY(QDir(dir.filePath("images/hall")).removeRecursively());
-    const Run run = runExport({"--pannellum", project, dir.filePath("out")});
+    const ExportRun run = runExport({"--pannellum", project, dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("vantora-export: Error Exporting Tour: Unable to Read Equirectangular Image"),
              qPrintable(run.err));

@@ -3,6 +3,7 @@
 // photo changes; with nowhere to write them the message names every folder tried.
 
 #include "exportfixture.h"
+#include "exportrun.h"
 #include "../processing/scenefixtures.h"
 #include "../processing/testmount.h"
 #include "../processing/userfolders.h"
@@ -15,23 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-Run runExport(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(300000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 // Each face file's name, size, time and content digest: equal lists mean untouched faces.
 QStringList faceFingerprints(const QString &folder)
@@ -111,7 +95,7 @@ void TestReadOnlyExport::exportsFromReadOnlyFolder()
     QVERIFY(mount.setReadOnly(true));
     QTemporaryDir output;
 
-    Run run = runExport({viewer, project, output.path()});
+    ExportRun run = runExport({viewer, project, output.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(QFile::exists(output.path() + "/" + page));
     QVERIFY(QFile::exists(output.path() + "/Hall/1/f/0/0.jpg"));
@@ -151,7 +135,7 @@ void TestReadOnlyExport::nothingWritable()
     QVERIFY(mount.setReadOnly(true));
     QTemporaryDir output;
 
-    const Run run = runExport({"--pannellum", project, output.path()});
+    const ExportRun run = runExport({"--pannellum", project, output.path()});
     QCOMPARE(run.exitCode, 1);
     const QString expected = "vantora-export: Error Exporting Tour: Unable to Write the Cube Faces of " + image + "\n"
         + mount.path() + "/hall: " + mount.unwritableReason() + "\n" + FaceFolder::perUser(image) + ": "

@@ -20,15 +20,6 @@ int facesSaved(const QSignalSpy &progress)
     return spokenTexts(progress).filter(QStringLiteral("Saving Face: ")).size();
 }
 
-bool hasFaceFiles(const QString &folder, bool preview)
-{
-    for (int i = 0; i < 6; ++i) {
-        if (!QFileInfo::exists(SceneImage::faceFileName(folder, i, preview)))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestFaceFolder : public QObject
@@ -92,7 +83,7 @@ void TestFaceFolder::writableFolderKeepsFacesBeside()
     SceneImage scene;
     QCOMPARE(scene.loadScene(image, true, true, true, false), Success);
     QCOMPARE(scene.faceFolder(), m_dir->path() + "/scene");
-    QVERIFY(hasFaceFiles(m_dir->path() + "/scene", true));
+    QVERIFY(faceFilesIn(m_dir->path() + "/scene", true));
     QVERIFY(!QFileInfo::exists(FaceFolder::perUser(image)));
 }
 
@@ -176,7 +167,7 @@ void TestFaceFolder::readOnlyFolder()
     progress.clear();
     QCOMPARE(scene.loadScene(image, false, false, true, true), Success);
     QCOMPARE(facesSaved(progress), 6);
-    QVERIFY(hasFaceFiles(perUser, false));
+    QVERIFY(faceFilesIn(perUser, false));
     QVERIFY(scene.hasFullFaces(image));
     QCOMPARE(SceneImage::faceFolderFor(image), perUser);
     progress.clear();
@@ -184,7 +175,7 @@ void TestFaceFolder::readOnlyFolder()
     QCOMPARE(facesSaved(progress), 0);
     QCOMPARE(scene.faceFolder(), perUser);
     QCOMPARE(loadedFaces(scene), referenceFaces(image, false));
-    QVERIFY(!hasFaceFiles(beside, false));
+    QVERIFY(!faceFilesIn(beside, false));
     QVERIFY(leftoverFiles(perUser).isEmpty());
 
     // A new photo: the faces beside it no longer match, and all go to the per-user folder.

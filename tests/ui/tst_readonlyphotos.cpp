@@ -3,25 +3,13 @@
 // with nowhere to write them the message names the image and every folder tried.
 
 #include "windowundertest.h"
+#include "../processing/scenefixtures.h"
 #include "../processing/testmount.h"
 #include "../processing/userfolders.h"
 #include "processing/facefolder.h"
 
 #include <QAction>
 #include <QtTest>
-
-namespace {
-
-bool hasFaces(const QString &folder, bool preview)
-{
-    for (int i = 0; i < 6; ++i) {
-        if (!QFileInfo::exists(SceneImage::faceFileName(folder, i, preview)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 class ReadOnlyPhotosTest : public QObject
 {
@@ -56,12 +44,12 @@ void ReadOnlyPhotosTest::importAndBatchBuild()
     QVERIFY2(w.dialogs().messages.isEmpty(), qPrintable(w.dialogs().messages.join('\n')));
     QCOMPARE(w.tour().sceneCount(), 1);
     QCOMPARE(w.currentSceneId(), w.tour().scene(0).id());
-    QVERIFY(hasFaces(faces, true));
+    QVERIFY(faceFilesIn(faces, true));
     QVERIFY(!QFileInfo::exists(mount.path() + "/harbour"));
 
     w.main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
     QVERIFY2(w.dialogs().messages.isEmpty(), qPrintable(w.dialogs().messages.join('\n')));
-    QVERIFY(hasFaces(faces, false));
+    QVERIFY(faceFilesIn(faces, false));
     QCOMPARE(QImage(SceneImage::faceFileName(faces, 2, false)).size(), QSize(32, 32));
     QVERIFY(mount.setReadOnly(false));
 }

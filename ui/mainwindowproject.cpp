@@ -46,6 +46,9 @@ bool MainWindow::saveProject()
                               QMessageBox::Ok);
         return false;
     }
+    // The saved point of the history: undoing back to it leaves nothing to save.
+    undoStack.setClean();
+    updateWindowTitle();
     return true;
 }
 
@@ -116,6 +119,7 @@ void MainWindow::on_action_Open_Project_triggered()
     ui->display->setNorthOffset(0);
     refreshScenes(QString());
     refreshNodes(QString());
+    updateWindowTitle();
     qDebug() << "on_action_Open_Project_triggered complete";
 }
 

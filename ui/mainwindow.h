@@ -92,6 +92,8 @@ private slots:
     // Tour export.
     void on_action_ExportMarzipano_triggered();
     void on_action_ExportPanellum_triggered();
+    // File > Import Web Tour (ui/mainwindowimport.cpp).
+    void on_action_Import_Web_Tour_triggered();
 
 public slots:
     void handleProgressUpdate(QString message);
@@ -113,6 +115,7 @@ private:
     bool saveProject();
     bool saveProjectAs();
     bool settleUnsavedChanges();
+    void openProjectFile(const QString &fileName);
 
     // Tour export (ui/mainwindowexport.cpp).
     bool validateExport(const QString &outputFolder);

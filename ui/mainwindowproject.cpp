@@ -101,7 +101,16 @@ void MainWindow::on_action_Open_Project_triggered()
         return;
     }
 
+    openProjectFile(fileName);
+    qDebug() << "on_action_Open_Project_triggered complete";
+}
+
+// Replaces the tour by the project in fileName and shows it from its start.
+void MainWindow::openProjectFile(const QString &fileName)
+{
     tour.reset();
+    // Steps recorded on the tour that was open would act on this one.
+    undoStack.clear();
     ui->display->clearScene();
     settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
     settings->setValue(SettingsKeys::lastFileName, fileName);
@@ -120,7 +129,6 @@ void MainWindow::on_action_Open_Project_triggered()
     refreshScenes(QString());
     refreshNodes(QString());
     updateWindowTitle();
-    qDebug() << "on_action_Open_Project_triggered complete";
 }
 
 void MainWindow::on_action_Save_Project_triggered()

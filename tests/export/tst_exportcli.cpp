@@ -2,14 +2,19 @@
 // exported folder, with the viewer libraries of the build tree.
 
 #include "exportfixture.h"
-#include "exportrun.h"
 #include "model/tour.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+using ExportFixture::Run;
+
+Run runExport(const QStringList &arguments)
+{
+    return ExportFixture::runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
+}
 
 // A saved two-scene project whose faces are already built.
 QString writeProject(const QTemporaryDir &dir, const QString &title = QStringLiteral("Tour"))
@@ -47,7 +52,7 @@ private slots:
 
 void TestExportCli::help()
 {
-    const ExportRun run = runExport({"-h"});
+    const Run run = runExport({"-h"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.startsWith("Usage: vantora-export --marzipano|--pannellum [--overwrite-library-files] "
                                "PROJECT.vtp OUTPUT_FOLDER\n"));
@@ -70,7 +75,7 @@ void TestExportCli::badCommandLines()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const ExportRun run = runExport(arguments);
+    const Run run = runExport(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("vantora-export: " + message + "\nUsage: "), qPrintable(run.err));
 }
@@ -94,7 +99,7 @@ void TestExportCli::exports()
     const QString project = writeProject(dir);
     QVERIFY(!project.isEmpty());
     const QString output = dir.filePath("site/new"); // created when missing
-    const ExportRun run = runExport({option, project, output});
+    const Run run = runExport({option, project, output});
     QCOMPARE(run.exitCode, 0);
     for (const QString &file : files)
         QVERIFY2(QFile::exists(output + "/" + file), qPrintable(file));
@@ -110,7 +115,7 @@ void TestExportCli::validationFailure()
     QTemporaryDir dir;
     const QString project = writeProject(dir, QString());
     QVERIFY(!project.isEmpty());
-    const ExportRun run = runExport({"--marzipano", project, dir.filePath("out")});
+    const Run run = runExport({"--marzipano", project, dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("Error: Tour Title Not Defined.  Please configure in Tour/Properties"), qPrintable(run.err));
     QVERIFY(!QFile::exists(dir.filePath("out")));
@@ -119,7 +124,7 @@ void TestExportCli::validationFailure()
 void TestExportCli::unreadableProject()
 {
     QTemporaryDir dir;
-    const ExportRun run = runExport({"--pannellum", dir.filePath("none.vtp"), dir.filePath("out")});
+    const Run run = runExport({"--pannellum", dir.filePath("none.vtp"), dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("cannot read the project file"));
 }
@@ -130,7 +135,7 @@ void TestExportCli::failedSceneFails()
     const QString project = writeProject(dir);
     QVERIFY(!project.isEmpty());
     QVERIFY(QDir(dir.filePath("images/hall")).removeRecursively());
-    const ExportRun run = runExport({"--pannellum", project, dir.filePath("out")});
+    const Run run = runExport({"--pannellum", project, dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("vantora-export: Error Exporting Tour: Unable to Read Equirectangular Image"),
              qPrintable(run.err));

@@ -3,7 +3,6 @@
 // photo changes; with nowhere to write them the message names every folder tried.
 
 #include "exportfixture.h"
-#include "exportrun.h"
 #include "../processing/scenefixtures.h"
 #include "../processing/testmount.h"
 #include "../processing/userfolders.h"
@@ -16,6 +15,13 @@
 #include <QtTest>
 
 namespace {
+
+using ExportFixture::Run;
+
+Run runExport(const QStringList &arguments)
+{
+    return ExportFixture::runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
+}
 
 // Each face file's name, size, time and content digest: equal lists mean untouched faces.
 QStringList faceFingerprints(const QString &folder)
@@ -95,7 +101,7 @@ void TestReadOnlyExport::exportsFromReadOnlyFolder()
     QVERIFY(mount.setReadOnly(true));
     QTemporaryDir output;
 
-    ExportRun run = runExport({viewer, project, output.path()});
+    Run run = runExport({viewer, project, output.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(QFile::exists(output.path() + "/" + page));
     QVERIFY(QFile::exists(output.path() + "/Hall/1/f/0/0.jpg"));
@@ -135,7 +141,7 @@ void TestReadOnlyExport::nothingWritable()
     QVERIFY(mount.setReadOnly(true));
     QTemporaryDir output;
 
-    const ExportRun run = runExport({"--pannellum", project, output.path()});
+    const Run run = runExport({"--pannellum", project, output.path()});
     QCOMPARE(run.exitCode, 1);
     const QString expected = "vantora-export: Error Exporting Tour: Unable to Write the Cube Faces of " + image + "\n"
         + mount.path() + "/hall: " + mount.unwritableReason() + "\n" + FaceFolder::perUser(image) + ": "

@@ -39,6 +39,7 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
     connections << QObject::connect(&image, &SceneImage::percentUpdate, poll);
 
     tiles.result = image.loadScene(scene.imageFolder(), false, false, false, false);
+    tiles.detail = image.failureDetail();
     if (tiles.result == Success && progress.cancelRequested())
         tiles.result = OperationCancelled;
 

@@ -16,6 +16,8 @@ struct SceneTiles {
     int levelCount = 0;
     int faceSize = 0;
     int tileSize = 0;
+    // The failure told in full, when the scene image had more to say than the code.
+    QString detail{};
 
     // Width of the largest level written; smaller than faceSize when the face width
     // is not a tile size times a power of two.

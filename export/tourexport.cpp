@@ -39,8 +39,10 @@ ResultCode TourExport::run(const QString &outputFolder)
         addScene(scene, tiles);
         progress.advanceProgressBase(100);
         result = tiles.result;
-        if (result != Success)
+        if (result != Success) {
+            failure = tiles.detail;
             return result;
+        }
     }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));

@@ -29,15 +29,19 @@ QByteArray FaceStamp::describe(const QString &imagePath)
 
 bool FaceStamp::matches(const QString &faceFolder, bool preview, const QString &imagePath)
 {
-    const QByteArray expected = describe(imagePath);
-    // With the source gone (moved away to save space, say) the faces are all there
-    // is; they cannot be rebuilt, so they are used as they are.
-    if (expected.isEmpty())
-        return true;
+    // Without a stamp the faces may be a build that never finished: never trusted.
     QFile file(fileName(faceFolder, preview));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStampBytes)
         return false;
-    return file.readAll() == expected;
+    const QByteArray stamp = file.readAll();
+    const QByteArray expected = describe(imagePath);
+    if (!expected.isEmpty())
+        return stamp == expected;
+    // With the source gone (moved away to save space, say) the faces are all there
+    // is; a finished build for an image of that name is used as it is.
+    const QList<QByteArray> lines = stamp.split('\n');
+    return lines.size() == 4 && lines.at(0) == "source=" + QFileInfo(imagePath).fileName().toUtf8()
+        && lines.at(1).startsWith("size=") && lines.at(2).startsWith("modified=") && lines.at(3).isEmpty();
 }
 
 bool FaceStamp::write(const QString &faceFolder, bool preview, const QByteArray &stamp)

@@ -16,7 +16,8 @@ public:
     static QString fileName(const QString &faceFolder, bool preview);
     // The stamp text for the image as it is now; empty when it cannot be read.
     static QByteArray describe(const QString &imagePath);
-    // True also when the image no longer exists: its faces cannot be rebuilt then.
+    // Without a stamp, false. When the image no longer exists, true for a stamp
+    // written for an image of its name: those faces cannot be rebuilt then.
     static bool matches(const QString &faceFolder, bool preview, const QString &imagePath);
     // Written after all faces of a build, through a checked temporary file.
     static bool write(const QString &faceFolder, bool preview, const QByteArray &stamp);

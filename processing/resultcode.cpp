@@ -26,3 +26,8 @@ QString resultMessage(ResultCode code)
         return QString();
     return QString::fromLatin1(messages[code]);
 }
+
+QString resultMessage(ResultCode code, const QString &detail)
+{
+    return detail.isEmpty() ? resultMessage(code) : detail;
+}

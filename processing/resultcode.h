@@ -26,5 +26,8 @@ enum ResultCodeValue : int {
 
 // The fixed message of a code; empty for any value outside the table.
 QString resultMessage(ResultCode code);
+// The fuller account of a failure (naming files and folders) when there is one,
+// else the code's fixed message.
+QString resultMessage(ResultCode code, const QString &detail);
 
 #endif

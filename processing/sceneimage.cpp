@@ -3,6 +3,7 @@
 #include "processing/abortablefile.h"
 #include "processing/backgroundjob.h"
 #include "processing/facefile.h"
+#include "processing/facefolder.h"
 #include "processing/facestamp.h"
 #include "processing/mapcache.h"
 #include "processing/mappairlock.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const int PreviewSize = 512;
+const int PreviewSize = FaceFolder::PreviewSide;
 
 } // namespace
 
@@ -40,6 +41,7 @@ void SceneImage::reset()
     m_imagePath = QString();
     m_faceFolder = QString();
     m_sourceProblem = QString();
+    m_failureDetail = QString();
     total = 0;
     base = 0;
     stepsDone = 0;
@@ -52,17 +54,7 @@ void SceneImage::reset()
 
 QString SceneImage::faceFolderFor(const QString &imagePath)
 {
-    if (imagePath.isEmpty())
-        return QString();
-    const QFileInfo info(imagePath);
-    if (info.baseName().isEmpty())
-        return QString();
-    // The folder's own canonical path, so an image that is missing still gets
-    // the folder it would have, never one at the file system root.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        return QString();
-    return folder + QLatin1Char('/') + info.baseName();
+    return FaceFolder::locate(imagePath, false);
 }
 
 int SceneImage::upscaleFactor(int width, int height)
@@ -81,22 +73,7 @@ QString SceneImage::faceFileName(const QString &folder, int i, bool preview)
 
 bool SceneImage::hasFaceFiles(const QString &imagePath, bool preview)
 {
-    const QString folder = faceFolderFor(imagePath);
-    if (folder.isEmpty())
-        return false;
-    // Header and tail only, so opening a scene stays quick; a face that still fails
-    // to decode is rebuilt by loadScene.
-    int firstSide = 0;
-    for (int i = 0; i < 6; ++i) {
-        int side = 0;
-        if (!FaceFile::looksComplete(faceFileName(folder, i, preview), preview ? PreviewSize : 0, &side))
-            return false;
-        if (i == 0)
-            firstSide = side;
-        else if (side != firstSide)
-            return false;
-    }
-    return FaceStamp::matches(folder, preview, imagePath);
+    return !FaceFolder::withFaces(imagePath, preview).isEmpty();
 }
 
 bool SceneImage::hasFullFaces(const QString &imagePath) const
@@ -140,10 +117,9 @@ ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bo
     // progress, and a Cancel heard then must not be wiped out afterwards.
     reset();
     m_imagePath = imagePath;
-    m_faceFolder = faceFolderFor(imagePath);
-    const QString folder = m_faceFolder;
+    m_faceFolder = FaceFolder::locate(imagePath, buildOnly ? buildPreviews : loadPreviews);
     emit progressUpdate(QStringLiteral("Loading Faces ..."));
-    const ResultCode result = buildAndLoad(imagePath, folder, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
+    const ResultCode result = buildAndLoad(imagePath, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
     m_keepBuiltFaces = false;
     for (QImage &built : m_builtFaces)
         built = QImage();
@@ -151,8 +127,8 @@ ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bo
     return result;
 }
 
-ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &folder, bool loadPreviews,
-                                    bool buildPreviews, bool shrinkFullFaces, bool buildOnly)
+ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews,
+                                    bool shrinkFullFaces, bool buildOnly)
 {
     const bool full = hasFaceFiles(imagePath, false);
     const bool buildNeeded = (!full && !buildPreviews)
@@ -163,24 +139,31 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &fol
     // Full-size faces built here and loaded next are handed over in memory.
     m_keepBuiltFaces = !buildOnly;
     if (buildNeeded) {
-        const ResultCode result = build(imagePath, folder, buildPreviews);
+        QString built;
+        const ResultCode result = build(imagePath, built, buildPreviews);
         base = 100;
+        if (result == ReadEquirectangularFailed && m_failureDetail.isEmpty() && !QFileInfo::exists(imagePath))
+            m_failureDetail = resultMessage(result) + QStringLiteral("\nThe photo of this scene is missing: ")
+                + QDir::toNativeSeparators(imagePath);
         if (result != Success)
             return result;
+        m_faceFolder = built;
     }
     if (buildOnly)
         return Success;
 
     const ResultCode missing = loadPreviews ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
     const bool shrink = loadPreviews || shrinkFullFaces;
-    if (!hasFaceFiles(imagePath, loadPreviews))
+    QString folder = FaceFolder::withFaces(imagePath, loadPreviews);
+    if (folder.isEmpty())
         return missing;
+    m_faceFolder = folder;
     ResultCode result = load(folder, loadPreviews, shrink);
     // A face file that looked whole but does not decode is rebuilt, not trusted,
     // when this call builds the kind of face it loads.
     if (result == missing && !buildNeeded && loadPreviews == buildPreviews && !m_abort) {
-        if (!FaceStamp::remove(folder, loadPreviews))
-            return WriteFailed;
+        // A folder that cannot be written keeps its stamp; the build then goes elsewhere.
+        FaceStamp::remove(folder, loadPreviews);
         total = 200;
         base = 0;
         m_keepBuiltFaces = true;
@@ -188,7 +171,8 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &fol
         base = 100;
         if (result != Success)
             return result;
-        result = hasFaceFiles(imagePath, loadPreviews) ? load(folder, loadPreviews, shrink) : missing;
+        m_faceFolder = folder;
+        result = FaceFolder::holdsFaces(folder, imagePath, loadPreviews) ? load(folder, loadPreviews, shrink) : missing;
     }
     return result;
 }
@@ -196,8 +180,11 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, const QString &fol
 ResultCode SceneImage::buildFaces(bool preview)
 {
     const QString imagePath = m_imagePath;
-    const QString folder = m_faceFolder;
-    return build(imagePath, folder, preview);
+    QString folder = m_faceFolder;
+    const ResultCode result = build(imagePath, folder, preview);
+    if (result == Success)
+        m_faceFolder = folder;
+    return result;
 }
 
 ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QImage &image)
@@ -234,7 +221,7 @@ ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QIma
     return ReadEquirectangularFailed;
 }
 
-ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bool preview)
+ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool preview)
 {
     emit progressUpdate(QStringLiteral("Loading Equirectangular Image"));
     if (m_abort)
@@ -282,13 +269,16 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
     }
     image = QImage();
 
-    if (folder.isEmpty())
+    // Beside the image when that folder takes files, else in the per-user one; the
+    // choice is made before the maps are built, so nothing is built for nowhere.
+    const QStringList places = FaceFolder::places(imagePath);
+    QStringList problems;
+    int nextPlace = 0;
+    folder = nextWritableFolder(places, nextPlace, preview, problems);
+    if (folder.isEmpty()) {
+        m_failureDetail = FaceFolder::unwritableMessage(imagePath, problems);
         return WriteFailed;
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
-        return WriteFailed;
-    // From here on faces change: until the stamp is written again they are not trusted.
-    if (!FaceStamp::remove(folder, preview))
-        return WriteFailed;
+    }
 
     MapTranslation map;
     stepsDone = 0;
@@ -320,6 +310,48 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
         MapCache::trim(map.cacheFolder(), MapCache::limitBytes(), mapsInUse);
     }
 
+    // A folder that fills up or turns read-only while faces are written hands the
+    // faces on to the next place; any other failed write ends the build.
+    const int stepsBeforeFaces = stepsDone;
+    for (;;) {
+        result = writeFaces(map, sampled, upscaled, folder, preview, faceSize, savedSize, stamp);
+        if (result != WriteFailed)
+            return result;
+        const QString reason = FaceFolder::failedWriteReason(folder);
+        problems << FaceFolder::problemLine(folder, reason.isEmpty() ? QStringLiteral("a face could not be written")
+                                                                      : reason);
+        if (!reason.isEmpty())
+            folder = nextWritableFolder(places, nextPlace, preview, problems);
+        if (reason.isEmpty() || folder.isEmpty()) {
+            m_failureDetail = FaceFolder::unwritableMessage(imagePath, problems);
+            return WriteFailed;
+        }
+        stepsDone = stepsBeforeFaces;
+    }
+}
+
+QString SceneImage::nextWritableFolder(const QStringList &places, int &next, bool preview,
+                                       QStringList &problems) const
+{
+    while (next < places.size()) {
+        const QString folder = places.at(next++);
+        QString problem = FaceFolder::writeProblem(folder);
+        // From here on faces change: until the stamp is written again they are not trusted.
+        if (problem.isEmpty() && !FaceStamp::remove(folder, preview))
+            problem = QStringLiteral("its old stamp could not be removed");
+        if (problem.isEmpty())
+            return folder;
+        problems << FaceFolder::problemLine(folder, problem);
+    }
+    return QString();
+}
+
+ResultCode SceneImage::writeFaces(MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+                                  const QString &folder, bool preview, int faceSize, int savedSize,
+                                  const QByteArray &stamp)
+{
+    const bool shrinking = savedSize < faceSize;
+    ResultCode result = Success;
     if (shrinking)
         result = buildKeptFaces(map, sampled, upscaled, folder, faceSize, savedSize);
     for (int i = 0; i < 6 && result == Success && !shrinking; ++i) {

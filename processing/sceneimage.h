@@ -9,7 +9,7 @@
 #include <QString>
 
 // Turns one scene's equirectangular image into six cube faces (full size and
-// 512-pixel previews), saves them in a folder beside the image and loads them back.
+// 512-pixel previews), saves them in a face folder (see FaceFolder) and loads them back.
 class MapTranslation;
 class UpscaledImage;
 
@@ -30,6 +30,7 @@ public:
     Face &face(int i) { return *faces[i]; }
     ResultCode saveCubeStrip(int size, const int order[6], const QString &path);
 
+    // Where the image's full-size faces are, or would be built (FaceFolder::locate).
     static QString faceFolderFor(const QString &imagePath);
     // The factor n by which buildFaces enlarges a width x height source.
     static int upscaleFactor(int width, int height);
@@ -40,6 +41,9 @@ public:
     // Why the source image was refused or could not be read, naming it; empty
     // unless the last call ended with ReadEquirectangularFailed.
     QString sourceProblem() const { return m_sourceProblem; }
+    // The last loadScene's failure told in full, naming the files and folders
+    // concerned; empty when the code's fixed message says all there is.
+    QString failureDetail() const { return m_failureDetail; }
 
 signals:
     void progressUpdate(QString message);
@@ -57,20 +61,25 @@ private:
     int overallPercent(int units) const;
     // The image path and face folder are fixed when the work starts and passed down,
     // never read back from the members, which a reset() may change meanwhile.
-    ResultCode build(const QString &imagePath, const QString &folder, bool preview);
+    // Builds in the first face folder that can be written and sets `folder` to it.
+    ResultCode build(const QString &imagePath, QString &folder, bool preview);
+    QString nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const;
+    ResultCode writeFaces(MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+                          const QString &folder, bool preview, int faceSize, int savedSize, const QByteArray &stamp);
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
     // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
     ResultCode buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
                               const QString &folder, int faceSize, int savedSize);
-    ResultCode buildAndLoad(const QString &imagePath, const QString &folder, bool loadPreviews,
-                            bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
+    ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
+                            bool buildOnly);
 
     bool m_abort = false;
     bool m_busy = false;
     QString m_imagePath;
     QString m_faceFolder;
     QString m_sourceProblem;
+    QString m_failureDetail;
     Face *faces[6];
     // Full-size faces of the last build, kept for the load that follows it.
     QImage m_builtFaces[6];

@@ -41,6 +41,7 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
     progressDialog.hide();
 
     if (result != Success)
-        QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(result), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(result, image.failureDetail()),
+                              QMessageBox::Ok);
     qDebug() << "on_action_Build_Hi_Res_Scenes_triggered complete";
 }

@@ -145,7 +145,8 @@ void MainWindow::changeScene(const QString &id)
     } else {
         // The error box must not sit on top of a progress dialog that still shows.
         progressDialog.hide();
-        QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result), QMessageBox::Ok);
+        QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result, sceneImage.failureDetail()),
+                              QMessageBox::Ok);
         ui->display->clearScene();
     }
 

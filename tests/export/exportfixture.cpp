@@ -1,6 +1,7 @@
 #include "exportfixture.h"
 
 #include "model/nodetype.h"
+#include "processing/facestamp.h"
 #include "processing/sceneimage.h"
 
 #include <QDir>
@@ -44,7 +45,9 @@ bool writeFaces(const QString &imagePath, int size, int sceneIndex)
         if (!image.save(folder + QStringLiteral("/face00") + QString::number(face) + QStringLiteral(".png")))
             return false;
     }
-    return true;
+    // Stamped as a finished build of a photo that is no longer there.
+    const QByteArray stamp = "source=" + QFileInfo(imagePath).fileName().toUtf8() + "\nsize=0\nmodified=0\n";
+    return FaceStamp::write(folder, false, stamp);
 }
 
 Tour tourWithTarget()

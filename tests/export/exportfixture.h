@@ -20,7 +20,8 @@ extern const QColor topBand;
 extern const QColor leftBand;
 extern const QColor bottomBand;
 
-// Writes the six face files that belong to imagePath (the image itself need not exist).
+// Writes the six face files that belong to imagePath, and their stamp (the image
+// itself need not exist).
 bool writeFaces(const QString &imagePath, int size, int sceneIndex);
 
 Scene scene(const QString &name, const QString &imagePath);

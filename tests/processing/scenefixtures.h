@@ -55,6 +55,16 @@ inline QVector<QImage> loadedFaces(SceneImage &scene)
     return faces;
 }
 
+// Whether all six face files of that kind are in the folder (whole or not).
+inline bool faceFilesIn(const QString &folder, bool preview)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (!QFileInfo::exists(SceneImage::faceFileName(folder, i, preview)))
+            return false;
+    }
+    return true;
+}
+
 // Files a face write left behind under a temporary name.
 inline QStringList leftoverFiles(const QString &folder)
 {

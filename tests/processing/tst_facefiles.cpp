@@ -4,6 +4,7 @@
 #include "cachefolder.h"
 #include "scenefixtures.h"
 #include "processing/facefile.h"
+#include "processing/facefolder.h"
 #include "processing/facestamp.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
@@ -263,8 +264,10 @@ void TestFaceFiles::fullDisk()
     const ResultCode result = scene.loadScene(image, false, false, false, false);
     QVERIFY2(result == Success || result == WriteFailed, qPrintable(resultMessage(result)));
     qInfo("full-size build with %d KiB free: %s", freeKiB, qPrintable(resultMessage(result)));
+    // Faces that find no room beside the image go to the per-user folder.
     const QString folder = SceneImage::faceFolderFor(image);
     QVERIFY(leftoverFiles(folder).isEmpty());
+    QVERIFY(leftoverFiles(FaceFolder::besideImage(image)).isEmpty());
     if (result == Success) {
         QVERIFY(scene.hasFullFaces(image));
         QCOMPARE(loadedFaces(scene), referenceFaces(image, false));
@@ -280,6 +283,7 @@ void TestFaceFiles::fullDisk()
     QVERIFY(scene.hasPreviewFaces(image));
     QCOMPARE(scene.loadScene(image, true, true, true, false), Success);
     QCOMPARE(loadedFaces(scene), previews);
+    QDir(FaceFolder::perUser(image)).removeRecursively();
 }
 
 QTEST_GUILESS_MAIN(TestFaceFiles)

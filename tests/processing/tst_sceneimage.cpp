@@ -2,6 +2,7 @@
 // progress texts and percentages, and what bad sources and unwritable folders do.
 
 #include "cachefolder.h"
+#include "processing/facefolder.h"
 #include "processing/facestamp.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
@@ -310,13 +311,21 @@ void TestSceneImage::faceFolderThatCannotBeCreated()
 {
     const QString image = m_dir->path() + "/scene.jpg";
     QVERIFY(writeSource(image, 64, 32));
-    QFile blocker(SceneImage::faceFolderFor(image));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // A file in the way of the face folder, beside the image and in the per-user place.
+    const QStringList places = FaceFolder::places(image);
+    QCOMPARE(places.size(), 2);
+    for (const QString &place : places) {
+        QVERIFY(QDir().mkpath(QFileInfo(place).absolutePath()));
+        QFile blocker(place);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     const QStringList cacheBefore = cacheListing(m_cache);
     SceneImage scene;
     QCOMPARE(scene.loadScene(image, true, true, true, false), WriteFailed);
     QCOMPARE(cacheListing(m_cache), cacheBefore);
+    QCOMPARE(scene.failureDetail(), "Unable to Write the Cube Faces of " + image + "\n" + places.at(0)
+                                        + ": not a folder\n" + places.at(1) + ": not a folder");
+    QVERIFY(QFile::remove(places.at(1)));
 }
 
 void TestSceneImage::cancelDuringBuild()

@@ -16,6 +16,7 @@ class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
 class QSettings;
+class RecentProjects;
 
 // The editor's one window. It owns the tour and every long-lived object working on
 // it; each slot changes the model first and then brings the widgets back in step
@@ -28,6 +29,11 @@ public:
     ~MainWindow() override;
 
     void setOption(bool native);
+
+    // Opens a project file, as File > Open Project does once a file is chosen (after
+    // the question about unsaved changes). False when nothing was opened; a file that
+    // cannot be read leaves the tour on screen as it was.
+    bool openProject(const QString &fileName);
 
 public slots:
     void on_realBearingChanged(int lat, int lon);
@@ -99,6 +105,14 @@ private:
     bool saveProject();
     bool saveProjectAs();
     bool settleUnsavedChanges();
+    bool loadProject(const QString &fileName);
+    void openRecentProject(const QString &fileName);
+    QString askProjectSaveName();
+
+    // Shortcuts, Delete in the lists, Recent Projects and the node list's arrow keys
+    // (ui/mainwindowkeys.cpp).
+    void setUpKeysAndRecentProjects();
+    void followNodeListRow();
 
     // Tour export (ui/mainwindowexport.cpp).
     bool validateExport(const QString &outputFolder);
@@ -106,6 +120,7 @@ private:
                                 const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
                                 int &levelCount, int &faceSize);
     void exportTour(bool marzipano);
+    void offerExportedTour(const QString &folder, const QString &page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -121,6 +136,7 @@ private:
     QString currentSceneId;
     QString currentNodeId;
     int buildProgressOffset = 0;
+    RecentProjects *recentProjects = nullptr;
     // Set by WorkScope while long work runs; commands that start work or change the
     // tour return at once while it is set.
     bool workRunning = false;

@@ -86,4 +86,6 @@ void MainWindow::exportTour(bool marzipano)
     progressDialog.hide();
     if (result != Success)
         QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), resultMessage(result), QMessageBox::Ok);
+    else
+        offerExportedTour(folder, marzipano ? QStringLiteral("mtour.html") : QStringLiteral("ptour.html"));
 }

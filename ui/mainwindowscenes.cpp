@@ -1,6 +1,7 @@
 // The scene side of the main window: import, delete, rename, pick, north, turn.
 #include "ui/mainwindow.h"
 
+#include "ui/importimagecheck.h"
 #include "ui/mainwindowform.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
@@ -164,8 +165,9 @@ void MainWindow::addScene()
         this, tr("Import Rectilinear Image"), lastImageDir,
         tr("Jpeg Image (*.jpg); Tif Image (*.tiff); PNG Image (*.png); All Files (*.*)"), nullptr,
         fileDialogOptions);
-    if (!fileName.isEmpty()) {
+    if (!fileName.isEmpty())
         settings->setValue(SettingsKeys::lastImageDir, QFileInfo(fileName).absoluteFilePath());
+    if (!fileName.isEmpty() && checkImportImage(this, fileName)) {
         Scene scene;
         scene.setImageFolder(fileName);
         scene.setSceneName(QFileInfo(fileName).baseName());

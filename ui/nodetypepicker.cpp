@@ -2,8 +2,6 @@
 
 #include "model/nodetype.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -32,24 +30,18 @@ QPoint gridPlace(int type, int (&nextColumn)[4])
 NodeTypePicker::NodeTypePicker(QComboBox *box)
     : QFrame(box, Qt::Popup)
     , grid(new QGridLayout(this))
-    , buttons(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("nodeTypePicker"));
     setAccessibleName(box->accessibleName());
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(4);
-    // Not exclusive: the arrow keys then move between the buttons without picking.
-    buttons->setExclusive(false);
-    connect(buttons, &QButtonGroup::idClicked, this, &NodeTypePicker::picked);
 }
 
 void NodeTypePicker::fill(QComboBox *box)
 {
-    for (QAbstractButton *old : buttons->buttons()) {
-        buttons->removeButton(old);
-        delete old;
-    }
+    qDeleteAll(buttons);
+    buttons.clear();
     int nextColumn[4] = {0, 0, 0, 0};
     for (int index = 0; index < box->count(); ++index) {
         auto *button = new QToolButton(this);
@@ -62,7 +54,9 @@ void NodeTypePicker::fill(QComboBox *box)
         button->setCheckable(true);
         button->setChecked(index == box->currentIndex());
         button->setAutoRaise(true);
-        buttons->addButton(button, index);
+        connect(button, &QToolButton::clicked, this, [this, index] { emit picked(index); });
+        button->installEventFilter(this);
+        buttons << button;
         const QPoint place = gridPlace(box->itemData(index).toInt(), nextColumn);
         grid->addWidget(button, place.y(), place.x());
     }
@@ -86,28 +80,72 @@ void NodeTypePicker::showBelow(QComboBox *box)
     }
     setGeometry(area);
     show();
-    if (QAbstractButton *current = buttons->button(box->currentIndex()))
-        current->setFocus(Qt::PopupFocusReason);
+    if (box->currentIndex() >= 0 && box->currentIndex() < buttons.count())
+        buttons.at(box->currentIndex())->setFocus(Qt::PopupFocusReason);
+}
+
+bool NodeTypePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QFrame::eventFilter(watched, event);
 }
 
 void NodeTypePicker::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
+    if (!handleKey(event->key()))
+        QFrame::keyPressEvent(event);
+}
+
+bool NodeTypePicker::handleKey(int key)
+{
+    switch (key) {
     case Qt::Key_Escape:
         hide();
-        return;
+        return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget())) {
-            const int index = buttons->id(button);
-            if (index >= 0) {
-                emit picked(index);
+    case Qt::Key_Enter: {
+        const int index = buttons.indexOf(qobject_cast<QToolButton *>(focusWidget()));
+        if (index < 0)
+            return false;
+        emit picked(index);
+        return true;
+    }
+    case Qt::Key_Left:
+        moveFocus(0, -1);
+        return true;
+    case Qt::Key_Right:
+        moveFocus(0, 1);
+        return true;
+    case Qt::Key_Up:
+        moveFocus(-1, 0);
+        return true;
+    case Qt::Key_Down:
+        moveFocus(1, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NodeTypePicker::moveFocus(int rowStep, int columnStep)
+{
+    const int at = grid->indexOf(focusWidget());
+    if (at < 0)
+        return;
+    int row, column, rowSpan, columnSpan;
+    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    for (row += rowStep, column += columnStep; row >= 0 && row < grid->rowCount() && column >= 0
+         && column < grid->columnCount();
+         row += rowStep, column += columnStep) {
+        // Up and down land on the nearest type of the row, the rows being of unequal length.
+        for (int c = column; c >= 0; --c) {
+            if (QLayoutItem *item = grid->itemAtPosition(row, c)) {
+                item->widget()->setFocus(Qt::TabFocusReason);
                 return;
             }
+            if (rowStep == 0)
+                break;
         }
-        break;
-    default:
-        break;
     }
-    QFrame::keyPressEvent(event);
 }

@@ -3,9 +3,9 @@
 
 #include <QFrame>
 
-class QButtonGroup;
 class QComboBox;
 class QGridLayout;
+class QToolButton;
 
 // The pop-up grid of the node type box: one button per type, each with the type's
 // marker as icon and its name as tooltip and accessible name. The white and the black
@@ -25,13 +25,19 @@ signals:
     void picked(int index);
 
 protected:
+    // The keys reach the type buttons first; the grid moves the focus itself, where a
+    // button would follow the order of the types instead.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill(QComboBox *box);
+    // The arrow keys move the focus to the next type in the grid, without picking it.
+    void moveFocus(int rowStep, int columnStep);
+    bool handleKey(int key);
 
     QGridLayout *grid;
-    QButtonGroup *buttons;
+    QList<QToolButton *> buttons; // by index in the box
 };
 
 #endif

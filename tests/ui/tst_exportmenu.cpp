@@ -17,6 +17,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Stands in for the system browser: records the pages it is asked to open.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+};
+
 class ExportMenuTest : public QObject
 {
     Q_OBJECT
@@ -33,6 +43,8 @@ private slots:
     void cancelDuringTiles();
     void busyWindowIgnoresTheCommand();
     void sceneTilesThroughTheWindow();
+    void openInBrowser_data();
+    void openInBrowser();
 
 private:
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }

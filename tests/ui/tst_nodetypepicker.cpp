@@ -93,8 +93,9 @@ QWidget *NodeTypePickerTest::openPicker()
 {
     QTest::mouseClick(typeBox(), Qt::LeftButton);
     QWidget *picker = w->main().findChild<QWidget *>("nodeTypePicker");
-    if (picker)
-        QTest::qWaitForWindowExposed(picker);
+    if (picker && !QTest::qWaitForWindowExposed(picker))
+        qWarning("node type picker not exposed");
+
     return picker;
 }
 
@@ -143,18 +144,25 @@ void NodeTypePickerTest::escapeKeepsTheType()
     QWidget *picker = openPicker();
     QVERIFY(picker);
     // The arrow keys move between the types without picking one; Escape closes.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(picker->focusWidget(), picker->findChild<QWidget *>("nodeType_1"));
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Right);
+    QCOMPARE(picker->focusWidget(), picker->findChild<QWidget *>("nodeType_2"));
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Down);
+    QCOMPARE(picker->focusWidget(), picker->findChild<QWidget *>("nodeType_5"));
     QCOMPARE(currentNode().type(), 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!picker->isVisible());
     QCOMPARE(currentNode().type(), 1);
 
     // Enter picks the type that has the focus.
     picker = openPicker();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Down);
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Down);
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Right);
+    QCOMPARE(picker->focusWidget(), picker->findChild<QWidget *>("nodeType_23"));
+    QTest::keyClick(picker->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!picker->isVisible());
-    QVERIFY(currentNode().type() != 1);
+    QCOMPARE(currentNode().type(), 23);
 }
 
 QTEST_MAIN(NodeTypePickerTest)

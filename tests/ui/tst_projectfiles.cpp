@@ -231,13 +231,16 @@ void ProjectFilesTest::openOffersAllFiles()
 void ProjectFilesTest::failedOpenKeepsTheTour_data()
 {
     QTest::addColumn<QString>("content"); // "" for a file that does not exist
-    QTest::newRow("not a project") << "\x01\x02 no project here \xff";
-    QTest::newRow("missing file") << "";
+    QTest::addColumn<bool>("fromDialog");  // else as named on the command line
+    QTest::newRow("not a project, dialog") << "\x01\x02 no project here \xff" << true;
+    QTest::newRow("not a project, command line") << "\x01\x02 no project here \xff" << false;
+    QTest::newRow("missing file, command line") << "" << false;
 }
 
 void ProjectFilesTest::failedOpenKeepsTheTour()
 {
     QFETCH(QString, content);
+    QFETCH(bool, fromDialog);
     const QString good = writeProject(dir->path(), "good");
     open(good);
     // An unsaved change, dropped by the answer to the question... unless the open fails.
@@ -249,7 +252,10 @@ void ProjectFilesTest::failedOpenKeepsTheTour()
         file.write(content.toLatin1());
     }
     watcher->questionAnswers << QMessageBox::Discard;
-    open(bad);
+    if (fromDialog)
+        open(bad);
+    else
+        QVERIFY(!window->openProject(bad));
 
     QCOMPARE(watcher->messages, (QStringList{"Vantora|Save changes to the tour?",
                                              "Error Opening Project|The project \"" + QDir::toNativeSeparators(bad)

@@ -119,6 +119,9 @@ void WindowKeysTest::deleteActsOnTheFocusedList()
     const QString hallId = w->currentSceneId();
     QCOMPARE(currentNodeId(), nodes.last());
 
+    // The progress dialog of the imports had the focus last.
+    w->main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w->main()));
     auto *widget = w->main().findChild<QWidget *>(focus);
     widget->setFocus();
     QTRY_VERIFY(widget->hasFocus());

@@ -45,6 +45,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(ui->display, SIGNAL(realBearingChanged(int,int)), this, SLOT(on_realBearingChanged(int,int)));
     followSceneListRow();
+    followNodeListRow();
     setUpKeysAndRecentProjects();
 }
 

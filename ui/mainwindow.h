@@ -100,6 +100,9 @@ private:
     void addScene();
     void deleteScene();
     void followSceneListRow();
+    void followNodeListRow();
+    void followListRow(QListWidget *list, QString MainWindow::*shownId,
+                       void (MainWindow::*show)(QListWidgetItem *));
     void fillNodeTypeBox();
     void showEmptyTour();
     bool saveProject();
@@ -109,10 +112,8 @@ private:
     void openRecentProject(const QString &fileName);
     QString askProjectSaveName();
 
-    // Shortcuts, Delete in the lists, Recent Projects and the node list's arrow keys
-    // (ui/mainwindowkeys.cpp).
+    // Shortcuts, Delete in the lists, Recent Projects (ui/mainwindowkeys.cpp).
     void setUpKeysAndRecentProjects();
-    void followNodeListRow();
 
     // Tour export (ui/mainwindowexport.cpp).
     bool validateExport(const QString &outputFolder);

@@ -84,8 +84,8 @@ void MainWindow::exportTour(bool marzipano)
 
     // The dialog goes first, so the error box is not hidden behind it.
     progressDialog.hide();
-    if (result != Success)
-        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), resultMessage(result), QMessageBox::Ok);
-    else
+    if (result == Success)
         offerExportedTour(folder, marzipano ? QStringLiteral("mtour.html") : QStringLiteral("ptour.html"));
+    else
+        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), resultMessage(result), QMessageBox::Ok);
 }

@@ -1,6 +1,5 @@
 // The keyboard side of the window: the usual shortcuts of the project commands, Delete
-// for the item of the focused list, File > Recent Projects, and the node list showing
-// the node its current row lands on, as the scene list does.
+// for the item of the focused list, and File > Recent Projects.
 #include "ui/mainwindow.h"
 
 #include "ui/mainwindowform.h"
@@ -54,24 +53,4 @@ void MainWindow::setUpKeysAndRecentProjects()
     ui->menu_File->insertMenu(below, recentMenu);
     recentProjects = new RecentProjects(settings, recentMenu, this);
     connect(recentProjects, &RecentProjects::chosen, this, &MainWindow::openRecentProject);
-
-    followNodeListRow();
-}
-
-void MainWindow::followNodeListRow()
-{
-    QListWidget *list = ui->node_listWidget;
-    connect(list, &QListWidget::currentItemChanged, this, [this, list] {
-        // Looked at once the event that moved the row is over: refreshNodes makes the
-        // current node's row current (or clears it), and a click shows its node itself.
-        // Only a row that still differs, moved by the keyboard, is followed.
-        QMetaObject::invokeMethod(
-            this,
-            [this, list] {
-                QListWidgetItem *item = list->currentItem();
-                if (item && item->data(Qt::UserRole).toString() != currentNodeId)
-                    on_node_listWidget_itemClicked(item);
-            },
-            Qt::QueuedConnection);
-    });
 }

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QToolButton>
 
@@ -34,6 +35,11 @@ NodeTypePicker::NodeTypePicker(QComboBox *box)
     setObjectName(QStringLiteral("nodeTypePicker"));
     setAccessibleName(box->accessibleName());
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    // The colour of the type box itself: the white markers need a darker ground.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(0x88, 0x88, 0xaa));
+    setPalette(ground);
+    setAutoFillBackground(true);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(4);
 }

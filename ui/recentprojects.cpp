@@ -57,8 +57,10 @@ void RecentProjects::fillMenu()
     const QStringList list = files();
     for (int i = 0; i < list.count(); ++i) {
         const QString path = list.at(i);
-        // "&1" to "&8": each entry has its own key while the menu is open.
-        auto *entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))), menu);
+        // "&1" to "&8": each entry has its own key while the menu is open; an "&" of
+        // the file's own name is doubled so it is shown, not taken as a key.
+        const QString name = QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menu);
         menu->addAction(entry);
         entry->setToolTip(QDir::toNativeSeparators(path));
         entry->setStatusTip(QDir::toNativeSeparators(path));

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -219,6 +220,8 @@ void Driver::shootNodeTypes()
     auto *types = child<QComboBox>("nodetype_comboBox");
     if (!types)
         return;
+    // The pointer away from the grid, so that no type shows as hovered.
+    QCursor::setPos(0, 0);
     types->showPopup();
     settle(500);
     auto *picker = window.findChild<QWidget *>(QStringLiteral("nodeTypePicker"));

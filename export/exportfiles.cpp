@@ -1,5 +1,7 @@
 #include "export/exportfiles.h"
 
+#include "export/pagetemplate.h"
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -46,8 +48,7 @@ ResultCode writePage(const QString &templatePath, const QString &pagePath,
 {
     QFile source(templatePath);
     QString text = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
-    for (const auto &substitution : substitutions)
-        text.replace(substitution.first, substitution.second);
+    text = fillTemplate(text, substitutions);
 
     QFile page(pagePath);
     if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -19,7 +19,7 @@ ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix,
 // double quotes.
 QString htmlEscaped(const QString &text);
 
-// Fills the template with the substitutions, in order, and writes it as UTF-8.
+// Fills the template's placeholders in one pass (fillTemplate) and writes it as UTF-8.
 // ResourceTransferFailed when the template is missing or empty, WriteFailed when the
 // page cannot be written whole.
 ResultCode writePage(const QString &templatePath, const QString &pagePath,

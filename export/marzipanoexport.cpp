@@ -36,7 +36,7 @@ MarzipanoExport::MarzipanoExport(const Tour &tour, const QString &libraryFolder,
 
 QJsonObject MarzipanoExport::hotspot(const Tour &tour, const Node &node)
 {
-    if (!node.isInfo() && !node.isLink())
+    if (!node.isInfo() && !node.isLink() && !node.isMedia() && !node.isMusic())
         return QJsonObject();
     QJsonObject spot;
     spot.insert(QStringLiteral("yaw"), yawOf(node.lon()));
@@ -45,10 +45,14 @@ QJsonObject MarzipanoExport::hotspot(const Tour &tour, const Node &node)
                                             + QStringLiteral(".png"));
     spot.insert(QStringLiteral("rotation"), nodeTypeAngle(node.type()) * pi * 2 / 360);
     spot.insert(QStringLiteral("title"), node.title());
-    if (node.isInfo()) {
+    if (!node.isLink()) {
         QString text = node.description();
         text.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
         spot.insert(QStringLiteral("text"), text);
+        if (!node.url().isEmpty())
+            spot.insert(QStringLiteral("url"), node.url());
+        if (node.isMedia() || node.isMusic())
+            spot.insert(QStringLiteral("kind"), node.isMedia() ? QStringLiteral("media") : QStringLiteral("music"));
         return spot;
     }
     spot.insert(QStringLiteral("target"), exportIdOfScene(tour, node.destId()));
@@ -58,6 +62,18 @@ QJsonObject MarzipanoExport::hotspot(const Tour &tour, const Node &node)
                             {QStringLiteral("fov"), fieldOfView}});
     spot.insert(QStringLiteral("options"), QJsonObject{{QStringLiteral("transitionDuration"), 2000}});
     return spot;
+}
+
+QJsonObject MarzipanoExport::initialView(const Tour &tour, const Scene &scene)
+{
+    // The tour opens its starting scene at the tour's first view; other scenes are
+    // entered through links, which bring their own view, or open straight ahead.
+    if (scene.id() == tour.startingScene())
+        return QJsonObject{{QStringLiteral("yaw"), yawOf(tour.startingSceneLon())},
+                           {QStringLiteral("pitch"), pitchOf(tour.startingSceneLat())},
+                           {QStringLiteral("fov"), fieldOfView}};
+    return QJsonObject{{QStringLiteral("yaw"), 0}, {QStringLiteral("pitch"), 0},
+                       {QStringLiteral("fov"), fieldOfView}};
 }
 
 QJsonArray MarzipanoExport::levels(const SceneTiles &tiles)
@@ -100,20 +116,22 @@ void MarzipanoExport::addScene(const Scene &scene, const SceneTiles &tiles)
     object.insert(QStringLiteral("name"), scene.sceneName());
     object.insert(QStringLiteral("faceSize"), tiles.faceSize);
     object.insert(QStringLiteral("levels"), levels(tiles));
-    object.insert(QStringLiteral("initialViewParameters"),
-                  QJsonObject{{QStringLiteral("yaw"), 0}, {QStringLiteral("pitch"), 0},
-                              {QStringLiteral("fov"), fieldOfView}});
+    object.insert(QStringLiteral("initialViewParameters"), initialView(tour, scene));
     QJsonArray links;
     QJsonArray infos;
+    QJsonArray media;
     for (const Node &node : scene.nodes()) {
         const QJsonObject spot = hotspot(tour, node);
         if (node.isInfo())
             infos.append(spot);
         else if (node.isLink())
             links.append(spot);
+        else if (node.isMedia() || node.isMusic())
+            media.append(spot);
     }
     object.insert(QStringLiteral("linkHotspots"), links);
     object.insert(QStringLiteral("infoHotspots"), infos);
+    object.insert(QStringLiteral("mediaHotspots"), media);
     scenes.append(object);
 }
 

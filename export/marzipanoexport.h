@@ -14,8 +14,11 @@ class MarzipanoExport : public TourExport
 public:
     MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
 
-    // A node's hotspot object; an empty object for nodes Marzipano does not show.
+    // A node's hotspot object; an empty object for the start marker, which the tour
+    // does not show. Media and music nodes carry "kind" and go into "mediaHotspots".
     static QJsonObject hotspot(const Tour &tour, const Node &node);
+    // Where the scene opens: the tour's first view for the starting scene.
+    static QJsonObject initialView(const Tour &tour, const Scene &scene);
     // The level list of a scene: level 1 first again as the preview level, then
     // every level written, each as wide as its tiles make it.
     static QJsonArray levels(const SceneTiles &tiles);

@@ -1,7 +1,11 @@
 #include "export/pannellumexport.h"
 
 #include "export/exportfiles.h"
+#include "export/exporticons.h"
+#include "export/exportprogress.h"
 #include "export/exportvalidation.h"
+#include "export/fallbackfaces.h"
+#include "model/nodetype.h"
 #include "model/tour.h"
 
 #include <QJsonArray>
@@ -12,6 +16,8 @@ double degrees(int millidegrees)
 {
     return millidegrees / 1000.0;
 }
+
+const int iconSize = 256;
 
 } // namespace
 
@@ -61,6 +67,14 @@ QJsonObject PannellumExport::hotspot(const Tour &tour, const Node &node)
         spot.insert(QStringLiteral("text"), text);
         if (!node.url().isEmpty())
             spot.insert(QStringLiteral("URL"), node.url());
+        // The viewer shows media and music with their own markers and plays them in
+        // the page; "kind" tells the page which, "icon" names the marker.
+        if (node.isMedia() || node.isMusic()) {
+            spot.insert(QStringLiteral("kind"), node.isMedia() ? QStringLiteral("media") : QStringLiteral("music"));
+            spot.insert(QStringLiteral("icon"), QStringLiteral("vticons/")
+                                                    + QString::fromLatin1(nodeTypeBaseName(node.type()))
+                                                    + QStringLiteral(".png"));
+        }
     }
     return spot;
 }
@@ -79,7 +93,7 @@ QJsonObject PannellumExport::sceneObject(const Tour &tour, const Scene &scene, c
     object.insert(QStringLiteral("multiRes"),
                   QJsonObject{{QStringLiteral("basePath"), QStringLiteral("./") + scene.exportId()},
                               {QStringLiteral("path"), QStringLiteral("/%l/%s/%y/%x")},
-                              {QStringLiteral("fallbackPath"), QStringLiteral("/1/%s/%y/%x")},
+                              {QStringLiteral("fallbackPath"), FallbackFaces::path()},
                               {QStringLiteral("extension"), QStringLiteral("jpg")},
                               {QStringLiteral("tileResolution"), tiles.tileSize},
                               {QStringLiteral("maxLevel"), tiles.levelCount},
@@ -95,12 +109,14 @@ void PannellumExport::startConfiguration()
 {
     top = QJsonObject();
     scenes = QJsonObject();
+    sceneTiles.clear();
     top.insert(QStringLiteral("default"), defaults(tour));
 }
 
 void PannellumExport::addScene(const Scene &scene, const SceneTiles &tiles)
 {
     scenes.insert(scene.exportId(), sceneObject(tour, scene, tiles));
+    sceneTiles.append(qMakePair(scene.exportId(), tiles));
 }
 
 QJsonObject PannellumExport::configuration() const
@@ -127,6 +143,15 @@ QString PannellumExport::libraryStepText() const
 
 ResultCode PannellumExport::finish(const QString &outputFolder)
 {
+    progress.setText1(QStringLiteral("Saving Fallback Images"));
+    for (const auto &scene : qAsConst(sceneTiles)) {
+        const ResultCode result = FallbackFaces::write(outputFolder + QLatin1Char('/') + scene.first, scene.second);
+        if (result != Success)
+            return result;
+    }
+    progress.setText1(QStringLiteral("Saving Custom Icons"));
+    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true))
+        return ResourceTransferFailed;
     return writePage(libraryFolder + QStringLiteral("/ptour.html"), outputFolder + QStringLiteral("/ptour.html"),
                      {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}});
 }

@@ -3,10 +3,14 @@
 
 #include "export/tourexport.h"
 
+#include <QList>
+#include <QPair>
+
 class Node;
 
 // A tour for the Pannellum viewer in its multi-resolution mode: "ptour.js" holding
-// tourdata and "ptour.html" with the title.
+// tourdata, "ptour.html" with the title, whole faces for browsers without WebGL and
+// the markers of media and music hotspots in "vticons".
 class PannellumExport : public TourExport
 {
 public:
@@ -28,6 +32,8 @@ protected:
 private:
     QJsonObject top;
     QJsonObject scenes;
+    // Export id and tiles of every scene, for the fallback faces.
+    QList<QPair<QString, SceneTiles>> sceneTiles;
 };
 
 #endif

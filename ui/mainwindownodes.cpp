@@ -23,7 +23,6 @@
 
 namespace {
 int refreshNodesDepth = 0;
-constexpr qint64 fullTurn = 360000;
 
 // Millidegrees shown as degrees: 45500 reads 45.5, 0 reads 0.
 QString degreesText(int millidegrees)
@@ -225,12 +224,9 @@ void MainWindow::on_nodeGo_pushButton_clicked()
     const QString destId = tour.sceneById(node.destId()).id();
     if (!destId.isEmpty()) {
         changeScene(destId);
-        // Summed wide so that no arrival value can overflow; above a full turn the
-        // longitude comes back by whole turns, exactly as far as needed.
-        qint64 lon = qint64(tour.sceneById(destId).northOffsetLon()) + node.arrivalLon();
-        if (lon > fullTurn)
-            lon = (lon - 1) % fullTurn + 1;
-        ui->display->setView(0, int(lon));
+        // The exported tours open the destination at the stored arrival view as it
+        // is, in the panorama's own angles; the editor shows the same view.
+        ui->display->setView(node.arrivalLat(), node.arrivalLon());
     }
     qDebug() << "on_nodeGo_pushButton_clicked complete";
 }

@@ -43,11 +43,14 @@ void ProgressDialog::setupUi()
 
     auto *verticalLayout = new QVBoxLayout();
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    // Both lines show scene names and file paths: text as typed, never markup.
     text1 = new QLabel(this);
     text1->setObjectName(QStringLiteral("text1"));
+    text1->setTextFormat(Qt::PlainText);
     verticalLayout->addWidget(text1);
     text2 = new QLabel(this);
     text2->setObjectName(QStringLiteral("text2"));
+    text2->setTextFormat(Qt::PlainText);
     verticalLayout->addWidget(text2);
     verticalLayout_2->addLayout(verticalLayout);
 

@@ -2,8 +2,10 @@
 // disk (512, 3000 and 200 pixels wide, the last two not 256 * 2^k), with a link, an
 // info point and a start marker, saved as tour.vtp in the folder given,
 // and the face colours as colours.json.
+// With --hostile: a small tour whose every visible text is markup, script or a
+// string-closing quote, with addresses of every kind, saved as hostile.vtp.
 //
-//   browsertour FOLDER
+//   browsertour FOLDER [--hostile]
 
 #include "exportfixture.h"
 #include "model/nodetype.h"
@@ -25,17 +27,82 @@ Node node(const char *type, int lat, int lon, const QString &title)
     return ExportFixture::node(ExportFixture::nodeTypeNamed(type), lat, lon, title);
 }
 
+// Each text sets window.pwned if it ever runs as script, closes quotes and strings
+// it sits in, and carries tags that must show literally.
+QString hostile(const char *what)
+{
+    return QStringLiteral("%1 <b>bold</b> \"q\" 'a' & co </script><script>window.pwned='%1 script'</script>"
+                          "<img src=x onerror=\"window.pwned='%1 img'\">")
+        .arg(QString::fromLatin1(what));
+}
+
+int writeHostileTour(const QString &folder)
+{
+    // The starting scene with every kind of node, a scene whose name is the page's
+    // title placeholder and one whose name is the prototype of every object.
+    const QString names[] = {QStringLiteral("Hall \"one\" <b>1</b> & <i>x</i>"), QStringLiteral("$TITLE$"),
+                             QStringLiteral("__proto__")};
+    Tour tour;
+    tour.setTitle(hostile("title") + QStringLiteral(" $TITLE$ $MPSCENESLIST$"));
+    tour.setAuthor(hostile("author") + QStringLiteral(" $& $' $$"));
+    for (int i = 0; i < 3; ++i) {
+        const QString image = folder + QStringLiteral("/images/hostile%1.jpg").arg(i);
+        if (!ExportFixture::writeFaces(image, 256, i))
+            return 1;
+        tour.scenes().append(ExportFixture::scene(names[i], image));
+    }
+    Scene &hall = tour.scene(0);
+
+    Node info = node("winfo", 0, -40000, hostile("info"));
+    info.setDescription(hostile("description") + QStringLiteral("\nsecond line"));
+    info.setUrl(QStringLiteral("javascript:window.pwned='info address'"));
+    Node untitled = node("wlink000", 0, 0, QString());
+    untitled.setDestId(tour.scene(1).id());
+    Node toProto = node("blink090", 0, 40000, hostile("link"));
+    toProto.setDestId(tour.scene(2).id());
+    toProto.setArrivalLat(-15000);
+    toProto.setArrivalLon(30000);
+    Node nowhere = node("wexit", 0, 80000, QString());
+    Node picture = node("wmedia", -20000, -20000, hostile("media"));
+    picture.setDescription(hostile("media text"));
+    picture.setUrl(QStringLiteral("picture.jpg"));
+    Node dataMedia = node("bmedia", -20000, 20000, QStringLiteral("data media"));
+    dataMedia.setUrl(QStringLiteral("data:text/html,<script>window.pwned='data address'</script>"));
+    Node music = node("wmusic", 20000, -20000, hostile("music"));
+    music.setUrl(QStringLiteral("sound.wav"));
+    Node scriptMusic = node("wmusic", 20000, 20000, QStringLiteral("script music"));
+    scriptMusic.setUrl(QStringLiteral(" JaVa\tScRiPt:window.pwned='music address'"));
+    hall.nodes() << info << untitled << toProto << nowhere << picture << dataMedia << music << scriptMusic
+                 << node("start", 0, 0, QStringLiteral("Start"));
+
+    Node back = node("wexit", 0, 180000, QString());
+    back.setDestId(hall.id());
+    tour.scene(2).nodes() << back;
+
+    tour.setStartingScene(hall.id(), 20000, 45000);
+    const QString project = folder + QStringLiteral("/hostile.vtp");
+    if (!tour.save(project)) {
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(project));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(project));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: browsertour FOLDER\n");
+    const bool hostileTour = argc == 3 && QByteArray(argv[2]) == "--hostile";
+    if (argc != 2 && !hostileTour) {
+        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder);
+    if (hostileTour)
+        return writeHostileTour(folder);
 
     struct SceneSpec {
         const char *name;

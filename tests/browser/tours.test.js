@@ -3,7 +3,8 @@
 // for both viewers, served by "php -S" on the loopback address and opened in headless
 // Chromium through puppeteer-core. The faces are flat colours with bands along three
 // edges, so each check reads the colour straight ahead and compares it with what the
-// editor shows in that direction.
+// editor shows in that direction. A second, hostile tour carries markup and script in
+// every visible text and addresses of every kind; no script of its author may run.
 //
 //   node tours.test.js --tour-maker BIN --exporter BIN --modules NODE_MODULES
 //                      [--chromium PATH] [--screenshots FOLDER]
@@ -36,6 +37,31 @@ const seam = 1.9; // degrees beside a cube edge: inside the 1/16-face band next 
 const radians = (degrees) => degrees * Math.PI / 180;
 
 let work, site, colours, server, browser, baseUrl;
+const launchArgs = ['--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                    '--no-first-run', `--window-size=${width},${height}`];
+
+function launch(profile, extraArgs = []) {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: false, // the flag below, as the Debian Chromium expects it
+    userDataDir: path.join(work, profile),
+    args: launchArgs.concat(extraArgs),
+    defaultViewport: { width, height },
+  });
+}
+
+// One second of a quiet tone, as a WAV file the music node plays.
+function toneWav() {
+  const rate = 8000, samples = rate;
+  const wav = Buffer.alloc(44 + samples);
+  wav.write('RIFF', 0); wav.writeUInt32LE(36 + samples, 4); wav.write('WAVEfmt ', 8);
+  wav.writeUInt32LE(16, 16); wav.writeUInt16LE(1, 20); wav.writeUInt16LE(1, 22);
+  wav.writeUInt32LE(rate, 24); wav.writeUInt32LE(rate, 28); wav.writeUInt16LE(1, 32); wav.writeUInt16LE(8, 34);
+  wav.write('data', 36); wav.writeUInt32LE(samples, 40);
+  for (let i = 0; i < samples; i++) wav[44 + i] = 128 + Math.round(20 * Math.sin(2 * Math.PI * 440 * i / rate));
+  return wav;
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -74,16 +100,16 @@ before(async () => {
   site = path.join(work, 'site');
   for (const viewer of ['marzipano', 'pannellum'])
     execFileSync(exporter, ['--' + viewer, project, path.join(site, viewer)], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const hostile = execFileSync(tourMaker, [path.join(work, 'hostile'), '--hostile'], { encoding: 'utf8' }).trim();
+  for (const viewer of ['marzipano', 'pannellum']) {
+    const folder = path.join(site, 'hostile-' + viewer);
+    execFileSync(exporter, ['--' + viewer, hostile, folder], { stdio: ['ignore', 'ignore', 'pipe'] });
+    // What the media and music nodes name.
+    fs.copyFileSync(path.join(folder, '$TITLE$', 'preview.jpg'), path.join(folder, 'picture.jpg'));
+    fs.writeFileSync(path.join(folder, 'sound.wav'), toneWav());
+  }
   await startServer();
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: false, // the flag below, as the Debian Chromium expects it
-    userDataDir: path.join(work, 'profile'),
-    args: ['--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', `--window-size=${width},${height}`],
-    defaultViewport: { width, height },
-  });
+  browser = await launch('profile');
 });
 
 after(async () => {
@@ -377,4 +403,240 @@ describe('Pannellum tour', () => {
   }
 
   after(() => page.close());
+});
+
+// The hostile tour: every text as browsertour --hostile writes it.
+const hostileText = (what) => `${what} <b>bold</b> "q" 'a' & co </script><script>window.pwned='${what} script'</script>`
+  + `<img src=x onerror="window.pwned='${what} img'">`;
+const hostileTitle = hostileText('title') + ' $TITLE$ $MPSCENESLIST$';
+const hostileAuthor = hostileText('author') + " $& $' $$";
+const hostileScenes = ['Hall "one" <b>1</b> & <i>x</i>', '$TITLE$', '__proto__'];
+const infoAddress = "javascript:window.pwned='info address'";
+
+// Links and sources the page holds: none may run script or carry a data address.
+async function unsafeAddresses(page) {
+  return page.evaluate(() => {
+    const found = [];
+    document.querySelectorAll('a[href], img[src], video[src], audio[src], iframe[src], source[src]').forEach((e) => {
+      const address = e.href || e.src;
+      if (!/^(https?|mailto):/.test(address)) found.push(e.tagName + ' ' + address);
+    });
+    return found;
+  });
+}
+
+// Text on screen that shows an HTML entity instead of the character it stands for.
+async function entityLeaks(page) {
+  return page.evaluate(() => (document.body.innerText.match(/&(lt|gt|amp|quot|apos|#\d+|#x[0-9a-f]+);/gi) || []));
+}
+
+async function assertNoScriptRan(page) {
+  assert.equal(await page.evaluate(() => window.pwned), undefined, 'the author\'s script ran');
+}
+
+async function musicState(page) {
+  return page.evaluate(() => {
+    const audio = document.querySelector('audio.tour-music');
+    return audio ? { paused: audio.paused, time: audio.currentTime, src: audio.src } : null;
+  });
+}
+
+// Per viewer: how to reach the current scene's markers and turn the view to them.
+const hostileViewers = {
+  marzipano: {
+    page: 'mtour.html',
+    ready: () => window.tour && window.tour.current(),
+    scene: () => window.tour.current().data.id,
+    view: () => {
+      const v = window.tour.current().view;
+      return { yaw: v.yaw() * 180 / Math.PI, pitch: -v.pitch() * 180 / Math.PI };
+    },
+    // [selector-free handle index, what] for every marker of the current scene.
+    markers: () => window.tour.current().scene.hotspotContainer().listHotspots().map((h) => {
+      const e = h.domElement();
+      return { kind: e.className, tip: (e.querySelector('.tooltip, .panel') || e).textContent,
+               yaw: h.position().yaw * 180 / Math.PI, pitch: -h.position().pitch * 180 / Math.PI };
+    }),
+    markerElement: (i) => window.tour.current().scene.hotspotContainer().listHotspots()[i].domElement(),
+    look: (yaw, pitch) => window.tour.current().view.setParameters(
+      { yaw: yaw * Math.PI / 180, pitch: -pitch * Math.PI / 180, fov: 1.2 }),
+    back: () => window.tour.switchScene(window.tour.scenes[window.APP_DATA.initialscene]),
+  },
+  pannellum: {
+    page: 'ptour.html',
+    ready: () => window.viewer && window.viewer.isLoaded(),
+    scene: () => window.viewer.getScene(),
+    view: () => ({ yaw: window.viewer.getYaw(), pitch: window.viewer.getPitch() }),
+    markers: () => window.viewer.getConfig().hotSpots.map((h) => ({
+      kind: h.div.className, tip: (h.div.querySelector('span') || h.div).textContent, yaw: h.yaw, pitch: h.pitch,
+    })),
+    markerElement: (i) => window.viewer.getConfig().hotSpots[i].div,
+    look: (yaw, pitch) => {
+      window.viewer.setHfov(100, false);
+      window.viewer.setPitch(pitch, false);
+      window.viewer.setYaw(yaw, false);
+    },
+    back: () => window.viewer.loadScene(window.tourdata.default.firstScene),
+  },
+};
+
+for (const [viewer, kit] of Object.entries(hostileViewers)) {
+  describe(`${viewer}: a tour with markup and script in every text`, () => {
+    let record, page;
+    const markers = () => page.evaluate(kit.markers);
+    const ready = async (scene) => {
+      await page.waitForFunction(`(${kit.ready})() && (${kit.scene})() === ${JSON.stringify(scene)}`);
+      await settle(page, viewer === 'pannellum' ? 1500 : 1200);
+    };
+    // Turns to marker i, moves the mouse over it and, when asked, clicks it.
+    const visit = async (i, click) => {
+      const all = await markers();
+      await page.evaluate(kit.look, all[i].yaw, all[i].pitch);
+      await settle(page);
+      const element = await page.evaluateHandle(kit.markerElement, i);
+      await element.hover();
+      if (click) await element.click();
+      return element;
+    };
+
+    before(async () => {
+      record = await openPage(`${baseUrl}/hostile-${viewer}/${kit.page}`);
+      page = record.page;
+      await ready(hostileScenes[0].replace(/[ \t\\/:]/g, ''));
+    });
+
+    test('runs none of it and shows it literally, opening at the first view', async () => {
+      await assertNoScriptRan(page);
+      assert.equal(await page.title(), hostileTitle);
+      if (viewer === 'marzipano') {
+        assert.equal(await page.$eval('#tourTitle', (e) => e.textContent), hostileTitle);
+        assert.deepEqual(await page.$$eval('#sceneList .scene', (l) => l.map((a) => a.textContent)), hostileScenes);
+        assert.equal(await page.$eval('#sceneName', (e) => e.textContent), hostileScenes[0]);
+      } else {
+        assert.equal(await page.$eval('.pnlm-title-box', (e) => e.textContent), hostileScenes[0]);
+        assert.equal(await page.$eval('.pnlm-author-box', (e) => e.textContent), 'by ' + hostileAuthor);
+        assert.equal(await page.$$eval('.pnlm-title-box b, .pnlm-author-box b, .pnlm-author-box img', (l) => l.length), 0);
+      }
+      assert.deepEqual(await entityLeaks(page), []);
+      const view = await page.evaluate(kit.view);
+      assert.ok(Math.abs(view.yaw - 45) < 1e-6 && Math.abs(view.pitch - 20) < 1e-6,
+                `opened at yaw ${view.yaw}, pitch ${view.pitch}, not at the first view 45, 20`);
+      assertClean(record);
+    });
+
+    test('shows every node but the start marker, an untitled link by its destination\'s name', async () => {
+      const all = await markers();
+      assert.equal(all.length, 8, JSON.stringify(all));
+      const tips = all.map((m) => m.tip);
+      assert.ok(tips.includes('$TITLE$'), `the untitled link is named after its destination: ${JSON.stringify(tips)}`);
+      // The info point keeps its script address as text, not as a link.
+      assert.ok(tips.some((t) => t.includes(hostileText('info')) && t.includes(infoAddress)), JSON.stringify(tips));
+      assert.ok(tips.some((t) => t.includes(hostileText('music'))), JSON.stringify(tips));
+      assert.ok(tips.some((t) => t.includes(hostileText('media'))), JSON.stringify(tips));
+      assert.deepEqual(await unsafeAddresses(page), []);
+    });
+
+    test('hovering and clicking every marker runs none of the author\'s script', async () => {
+      const all = await markers();
+      for (let i = 0; i < all.length; i++) {
+        // Links leave the scene; they are followed in the next test.
+        if (/link-hotspot|pnlm-scene/.test(all[i].kind)) {
+          await visit(i, false);
+          continue;
+        }
+        await visit(i, true);
+        await page.keyboard.press('Escape'); // closes a picture opened over the tour
+        await page.evaluate(() => document.querySelectorAll('.info-hotspot.open')
+          .forEach((e) => e.classList.remove('open')));
+        const music = await musicState(page);
+        if (music && !music.paused) await visit(i, true); // and stops the sound again
+      }
+      await assertNoScriptRan(page);
+      assert.deepEqual(await unsafeAddresses(page), []);
+      assert.deepEqual(await entityLeaks(page), []);
+    });
+
+    test('a click on the music node plays its sound, a second click pauses it', async () => {
+      const i = (await markers()).findIndex((m) => m.tip.includes(hostileText('music')));
+      await visit(i, true);
+      await page.waitForFunction(() => {
+        const audio = document.querySelector('audio.tour-music[src$="/sound.wav"]');
+        return audio && !audio.paused && audio.currentTime > 0;
+      }, { timeout: 10000 });
+      await visit(i, true);
+      assert.equal((await musicState(page)).paused, true);
+      assertClean(record);
+    });
+
+    test('a click on the media node shows its picture over the tour', async () => {
+      const i = (await markers()).findIndex((m) => m.tip.includes(hostileText('media')));
+      await visit(i, true);
+      await page.waitForFunction(() => {
+        const img = document.querySelector('#mediaOverlay:not(.hidden) .content img');
+        return img && img.complete && img.naturalWidth > 0 && /\/picture\.jpg$/.test(img.src);
+      }, { timeout: 10000 });
+      await page.keyboard.press('Escape');
+      assert.equal(await page.$eval('#mediaOverlay', (e) => getComputedStyle(e).display), 'none');
+      assertClean(record);
+    });
+
+    test('links lead to the scenes named $TITLE$ and __proto__; one without destination goes nowhere', async () => {
+      const start = await page.evaluate(kit.scene);
+      for (const [tip, scene] of [['$TITLE$', '$TITLE$'], [hostileText('link'), '__proto__'], ['', start]]) {
+        const i = (await markers()).findIndex((m) => /link-hotspot|pnlm-scene/.test(m.kind) && m.tip === tip);
+        assert.ok(i >= 0, `a link titled ${JSON.stringify(tip)}`);
+        const element = await visit(i, false);
+        await element.evaluate((e) => e.click());
+        await new Promise((r) => setTimeout(r, 300));
+        await ready(scene);
+        if (scene !== start) {
+          await page.evaluate(kit.back);
+          await ready(start);
+        }
+      }
+      await assertNoScriptRan(page);
+      assertClean(record);
+    });
+
+    after(() => page.close());
+  });
+}
+
+describe('Pannellum tour without WebGL', () => {
+  let plainBrowser, record;
+  before(async () => {
+    plainBrowser = await launch('profile-no-webgl', ['--disable-webgl', '--disable-3d-apis']);
+    const page = await plainBrowser.newPage();
+    record = { page, failures: [], errors: [] };
+    page.on('requestfailed', (r) => record.failures.push((r.failure() ? r.failure().errorText : '') + ' ' + r.url()));
+    page.on('response', (r) => { if (r.status() >= 400) record.failures.push(r.status() + ' ' + r.url()); });
+    page.on('pageerror', (e) => record.errors.push(String(e)));
+    await page.goto(baseUrl + '/pannellum/ptour.html', { waitUntil: 'load' });
+  });
+
+  test('shows the panorama from its fallback faces', async () => {
+    const page = record.page;
+    assert.equal(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl')), false);
+    await page.waitForSelector('.pnlm-world .pnlm-face', { timeout: 20000 });
+    await page.waitForFunction(() => document.querySelectorAll('.pnlm-world .pnlm-face').length === 6);
+    await settle(page, 2500);
+    assertColour(await centreColour(page), colours.scenes[0][0], 'front face without WebGL');
+    assertClean(record);
+  });
+
+  after(async () => { if (plainBrowser) await plainBrowser.close(); });
+});
+
+describe('A tour opened straight from the disk', () => {
+  for (const pageName of ['marzipano/mtour.html', 'pannellum/ptour.html']) {
+    test(`${pageName} says to open it through a web server`, async () => {
+      const page = await browser.newPage();
+      await page.goto('file://' + path.join(site, pageName), { waitUntil: 'load' });
+      const notice = await page.$eval('#fileNotice', (e) => ({ shown: getComputedStyle(e).display !== 'none',
+                                                              text: e.innerText }));
+      assert.ok(notice.shown, 'the notice is shown');
+      assert.match(notice.text, /web server/);
+      await page.close();
+    });
+  }
 });

@@ -3,7 +3,9 @@
 
 #include "exportfixture.h"
 #include "export/exportprogress.h"
+#include "export/fallbackfaces.h"
 #include "export/marzipanoexport.h"
+#include "export/pagetemplate.h"
 #include "export/pannellumexport.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
@@ -52,7 +54,7 @@ struct Workspace {
     {
         for (const char *viewer : {"marzipano/mtour.html", "pannellum/ptour.html"}) {
             const QString name = QString::fromLatin1(viewer).section('/', 1);
-            if (!writeFile(library() + "/" + name, readFile(QStringLiteral(VANTORA_WEB_SOURCE_DIR "/") + viewer)))
+            if (!writeFile(library() + "/" + name, readFile(QStringLiteral(VANTORA_WEB_PAGES_DIR "/") + viewer)))
                 return false;
         }
         return writeFile(library() + "/files.lst", "viewer.js\n") && writeFile(library() + "/viewer.js", "viewer")
@@ -101,6 +103,12 @@ private slots:
     void pannellumLevels_data();
     void pannellumLevels();
 
+    void templateFilledInOnePass_data();
+    void templateFilledInOnePass();
+    void sceneNamedLikeAPlaceholder_data();
+    void sceneNamedLikeAPlaceholder();
+    void fallbackFaceLevel_data();
+    void fallbackFaceLevel();
     void pagesEscapeAndKeepText_data();
     void pagesEscapeAndKeepText();
     void failures_data();
@@ -141,6 +149,9 @@ void TestTourExport::marzipanoFolder()
     QCOMPARE(first.value("initialViewParameters").toObject(),
              QJsonObject({{"yaw", 0}, {"pitch", 0}, {"fov", 1.2}}));
     QCOMPARE(scenes.at(1).toObject().value("id").toString(), QStringLiteral("HallEastWest"));
+    // The starting scene opens at the tour's first view, pitch growing downwards.
+    QCOMPARE(scenes.at(1).toObject().value("initialViewParameters").toObject(),
+             QJsonObject({{"yaw", 90000 * pi * 2 / 360000}, {"pitch", -(-12345 * pi / 180000)}, {"fov", 1.2}}));
 
     for (const char *path : {"LivingRoom/2/f/1/1.jpg", "LivingRoom/preview.jpg", "HallEastWest/1/d/0/0.jpg",
                              "viewer.js", "mtour.html"})
@@ -192,8 +203,43 @@ void TestTourExport::marzipanoHotspots()
     QCOMPARE(MarzipanoExport::hotspot(tour, info).value("text").toString(), QStringLiteral("first<br/>second"));
     QVERIFY(!MarzipanoExport::hotspot(tour, info).contains("target"));
 
-    for (const char *name : {"start", "wmusic", "bmedia"})
-        QVERIFY2(MarzipanoExport::hotspot(tour, node(ExportFixture::nodeTypeNamed(name), 0, 0)).isEmpty(), name);
+    QVERIFY(MarzipanoExport::hotspot(tour, node(ExportFixture::nodeTypeNamed("start"), 0, 0)).isEmpty());
+    info.setUrl(QStringLiteral("https://example.org/"));
+    QCOMPARE(MarzipanoExport::hotspot(tour, info).value("url").toString(), QStringLiteral("https://example.org/"));
+    QVERIFY(!MarzipanoExport::hotspot(tour, info).contains("kind"));
+
+    // Media and music are shown too, with their marker, address and kind.
+    for (const char *name : {"wmusic", "bmedia"}) {
+        Node media = node(ExportFixture::nodeTypeNamed(name), 20000, 0, QStringLiteral("Sound"));
+        media.setUrl(QStringLiteral("song.mp3"));
+        media.setDescription(QStringLiteral("a\nb"));
+        const QJsonObject object = MarzipanoExport::hotspot(tour, media);
+        QCOMPARE(object.value("icon").toString(), QStringLiteral("vticons/%1.png").arg(name));
+        QCOMPARE(object.value("kind").toString(), QString(QByteArray(name).endsWith("music") ? "music" : "media"));
+        QCOMPARE(object.value("url").toString(), QStringLiteral("song.mp3"));
+        QCOMPARE(object.value("title").toString(), QStringLiteral("Sound"));
+        QCOMPARE(object.value("text").toString(), QStringLiteral("a<br/>b"));
+        QCOMPARE(object.value("pitch").toDouble(), -(20000 * pi / 180000));
+        QVERIFY(!object.contains("target"));
+    }
+    Scene scene;
+    scene.nodes() << node(ExportFixture::nodeTypeNamed("wmusic"), 0, 0) << info
+                  << node(ExportFixture::nodeTypeNamed("bmedia"), 0, 0) << link
+                  << node(ExportFixture::nodeTypeNamed("start"), 0, 0);
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour withScene = ws.tour();
+    withScene.scene(0).nodes() = scene.nodes();
+    RecordingProgress progress;
+    QCOMPARE(MarzipanoExport(withScene, ws.library(), progress).run(ws.output()), ResultCode(Success));
+    const QJsonObject first = readConfiguration(ws.output() + "/mtour.js", "var APP_DATA = ")
+                                  .value("scenes").toArray().at(0).toObject();
+    QCOMPARE(first.value("linkHotspots").toArray().size(), 1);
+    QCOMPARE(first.value("infoHotspots").toArray().size(), 1);
+    const QJsonArray media = first.value("mediaHotspots").toArray();
+    QCOMPARE(media.size(), 2);
+    QCOMPARE(media.at(0).toObject().value("kind").toString(), QStringLiteral("music"));
+    QCOMPARE(media.at(1).toObject().value("kind").toString(), QStringLiteral("media"));
 }
 
 void TestTourExport::marzipanoLevels_data()
@@ -235,7 +281,8 @@ void TestTourExport::pannellumFolder()
     RecordingProgress progress;
     PannellumExport exporter(tour, ws.library(), progress);
     QCOMPARE(exporter.run(ws.output()), ResultCode(Success));
-    QCOMPARE(progress.texts.mid(2), QStringList({"Saving Tour Configuration", "Saving Panellum Files"}));
+    QCOMPARE(progress.texts.mid(2), QStringList({"Saving Tour Configuration", "Saving Panellum Files",
+                                                 "Saving Fallback Images", "Saving Custom Icons"}));
 
     const QByteArray script = readFile(ws.output() + "/ptour.js");
     QVERIFY(script.startsWith("var tourdata = {"));
@@ -249,14 +296,29 @@ void TestTourExport::pannellumFolder()
     QCOMPARE(living.value("preview").toString(), QStringLiteral("/1/f/0/0.jpg"));
     QCOMPARE(living.value("type").toString(), QStringLiteral("multires"));
     QCOMPARE(living.value("multiRes").toObject(),
-             QJsonObject({{"basePath", "./LivingRoom"}, {"path", "/%l/%s/%y/%x"}, {"fallbackPath", "/1/%s/%y/%x"},
+             QJsonObject({{"basePath", "./LivingRoom"}, {"path", "/%l/%s/%y/%x"}, {"fallbackPath", "/fallback/%s"},
                           {"extension", "jpg"}, {"tileResolution", 256}, {"maxLevel", 2},
                           {"cubeResolution", 512}}));
     QCOMPARE(living.value("hotSpots").toArray(), QJsonArray());
     QVERIFY(QFile::exists(ws.output() + "/LivingRoom/2/l/1/0.jpg"));
     QVERIFY(QFile::exists(ws.output() + "/viewer.js"));
     QVERIFY(QFile::exists(ws.output() + "/ptour.html"));
-    QVERIFY(!QFile::exists(ws.output() + "/vticons"));
+    // Whole faces for browsers without WebGL, where the fallback path names them:
+    // stitched from the 512-pixel level, and the 256-pixel faces as they are.
+    for (const char *letter : {"f", "r", "b", "l", "u", "d"}) {
+        const QImage face(ws.output() + "/LivingRoom/fallback/" + letter + ".jpg");
+        QCOMPARE(face.size(), QSize(512, 512));
+        QCOMPARE(QImage(ws.output() + "/HallEastWest/fallback/" + letter + ".jpg").size(), QSize(256, 256));
+        // Each quarter of the face comes from its own tile: the bands along the top and
+        // left edges are where the face has them.
+        const QImage tile(ws.output() + "/LivingRoom/2/" + letter + "/1/1.jpg");
+        QCOMPARE(face.copy(256, 256, 256, 256).pixelColor(128, 128).rgb() & 0xf0f0f0,
+                 tile.pixelColor(128, 128).rgb() & 0xf0f0f0);
+        QCOMPARE(face.pixelColor(4, 4).rgb() & 0xf0f0f0,
+                 QImage(ws.output() + "/LivingRoom/2/" + letter + "/0/0.jpg").pixelColor(4, 4).rgb() & 0xf0f0f0);
+    }
+    // The markers of media and music nodes.
+    QCOMPARE(QImage(ws.output() + "/vticons/wmusic.png").size(), QSize(256, 256));
 }
 
 void TestTourExport::pannellumDefaults()
@@ -308,9 +370,15 @@ void TestTourExport::pannellumHotspots()
              QJsonObject({{"pitch", 0}, {"yaw", 0}, {"type", "info"}, {"text", "Door - Back exit"},
                           {"URL", "https://example.org/door"}}));
 
-    for (const char *name : {"wmedia", "bmusic"})
-        QCOMPARE(PannellumExport::hotspot(tour, node(ExportFixture::nodeTypeNamed(name), 0, 0)).value("type").toString(),
-                 QStringLiteral("info"));
+    for (const char *name : {"wmedia", "bmusic"}) {
+        Node media = node(ExportFixture::nodeTypeNamed(name), 0, 0, QStringLiteral("Tune"));
+        media.setUrl(QStringLiteral("tune.mp3"));
+        const bool music = QByteArray(name).endsWith("music");
+        QCOMPARE(PannellumExport::hotspot(tour, media),
+                 QJsonObject({{"pitch", 0}, {"yaw", 0}, {"type", "info"}, {"text", "Tune"}, {"URL", "tune.mp3"},
+                              {"kind", music ? "music" : "media"},
+                              {"icon", QStringLiteral("vticons/%1.png").arg(name)}}));
+    }
     QCOMPARE(PannellumExport::hotspot(tour, node(ExportFixture::nodeTypeNamed("start"), 2000, 3000)),
              QJsonObject({{"pitch", 2}, {"yaw", 3}}));
     Node lost = node(ExportFixture::nodeTypeNamed("wexit"), 0, 0);
@@ -349,6 +417,68 @@ void TestTourExport::pannellumLevels()
     QCOMPARE(multiRes.value("maxLevel").toInt(), levelCount);
     QCOMPARE(multiRes.value("tileResolution").toInt(), tileSize);
     QCOMPARE(multiRes.value("cubeResolution").toInt(), cubeResolution);
+}
+
+void TestTourExport::templateFilledInOnePass_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("every place") << "$A$ x $B$ y $A$" << "1 x [$A$] y 1";
+    QTest::newRow("brought-in text is not searched") << "$B$$A$" << "[$A$]1";
+    QTest::newRow("no placeholder") << "plain" << "plain";
+    QTest::newRow("cut placeholder") << "$A" << "$A";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestTourExport::templateFilledInOnePass()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, filled);
+    QCOMPARE(fillTemplate(text, {{"$A$", "1"}, {"$B$", "[$A$]"}}), filled);
+}
+
+void TestTourExport::sceneNamedLikeAPlaceholder_data()
+{
+    pagesEscapeAndKeepText_data();
+}
+
+// A scene called "$TITLE$" keeps its name in the scene list; a title holding the
+// scene list placeholder keeps it too.
+void TestTourExport::sceneNamedLikeAPlaceholder()
+{
+    QFETCH(bool, marzipano);
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = ws.tour();
+    tour.setTitle(QStringLiteral("Tour $MPSCENESLIST$"));
+    tour.scene(0).setSceneName(QStringLiteral("$TITLE$"));
+    RecordingProgress progress;
+    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
+    const QString page = QString::fromUtf8(readFile(ws.output() + (marzipano ? "/mtour.html" : "/ptour.html")));
+    QVERIFY(page.contains("<title>Tour $MPSCENESLIST$</title>"));
+    if (marzipano)
+        QVERIFY(page.contains("data-id='$TITLE$'><li class='text'>$TITLE$</li>"));
+}
+
+void TestTourExport::fallbackFaceLevel_data()
+{
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("tileSize");
+    QTest::addColumn<int>("level");
+    QTest::newRow("2048 stitches 1024") << 4 << 256 << 3;
+    QTest::newRow("4096 stitches 1024") << 5 << 256 << 3;
+    QTest::newRow("1024 whole") << 3 << 256 << 3;
+    QTest::newRow("512 whole") << 2 << 256 << 2;
+    QTest::newRow("200 whole") << 1 << 200 << 1;
+    QTest::newRow("no tiles") << 0 << 256 << 0;
+}
+
+void TestTourExport::fallbackFaceLevel()
+{
+    QFETCH(int, levelCount);
+    QFETCH(int, tileSize);
+    QFETCH(int, level);
+    QCOMPARE(FallbackFaces::level(SceneTiles{Success, levelCount, 0, tileSize}), level);
 }
 
 void TestTourExport::pagesEscapeAndKeepText_data()

@@ -2,6 +2,8 @@
 // the detail widgets, links between scenes and the project file.
 
 #include "../viewer/probeview.h"
+#include "export/marzipanoexport.h"
+#include "export/pannellumexport.h"
 #include "displayframe.h"
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
@@ -75,6 +77,8 @@ private slots:
     void arrivalDegrees();
     void typingADescriptionKeepsItsOrder();
     void linkedScenes();
+    void goShowsTheExportedArrivalView_data();
+    void goShowsTheExportedArrivalView();
     void goWithoutDestinationStays();
     void goToOwnSceneReloadsIt();
     void fieldsSurviveTheProjectFile();
@@ -297,8 +301,9 @@ void NodeEditingTest::linkedScenes()
     QCOMPARE(MainWindowTest::currentSceneId(*window), hall.id());
     QVERIFY(currentNodeId().isEmpty());
     QCOMPARE(display()->currentLat(), 0);
-    // 100 + 300 degrees comes round to 40.
-    QCOMPARE(display()->currentLon(), 40000);
+    // The stored 300 degrees, as the exported tours open it: the hall's north plays
+    // no part, and the view shows it the short way round.
+    QCOMPARE(display()->currentLon(), -60000);
 
     // And back: a titled link keeps its own title.
     widget<QPushButton>("nodeAdd_pushButton")->click();
@@ -321,6 +326,52 @@ void NodeEditingTest::linkedScenes()
     destinations->setCurrentIndex(-1);
     QCOMPARE(node(toHall).destId(), hall.id());
     QCOMPARE(destinations->currentIndex(), 0);
+}
+
+void NodeEditingTest::goShowsTheExportedArrivalView_data()
+{
+    QTest::addColumn<int>("north");
+    QTest::addColumn<int>("arrivalLat");
+    QTest::addColumn<int>("arrivalLon");
+    QTest::newRow("north at 90, looking back and up") << 90000 << 10000 << 180000;
+    QTest::newRow("north at 100, past half a turn") << 100000 << 0 << 300000;
+    QTest::newRow("no north, down and left") << 0 << -30000 << -90000;
+    QTest::newRow("north at -45, straight ahead") << -45000 << 20000 << 0;
+}
+
+// Go to Destination shows the view both exported tours open the destination at.
+void NodeEditingTest::goShowsTheExportedArrivalView()
+{
+    QFETCH(int, north);
+    QFETCH(int, arrivalLat);
+    QFETCH(int, arrivalLon);
+    import(QStringLiteral("from.png"));
+    import(QStringLiteral("to.png"), otherGround);
+    Tour &tour = MainWindowTest::tour(*window);
+    // On show: "to", with a link back to "from", whose north is set.
+    tour.scene(0).setNorthOffsetLon(north);
+    widget<QPushButton>("nodeAdd_pushButton")->click();
+    const QString id = currentNodeId();
+    widget<QComboBox>("nodetype_comboBox")->setCurrentIndex(3);
+    widget<QComboBox>("nodedestination_comboBox")->setCurrentIndex(0);
+    node(id).setArrivalLat(arrivalLat);
+    node(id).setArrivalLon(arrivalLon);
+    const Node link = node(id);
+    const QJsonObject pannellum = PannellumExport::hotspot(tour, link);
+    const QJsonObject marzipano = MarzipanoExport::hotspot(tour, link).value("initialViewParameters").toObject();
+
+    widget<QPushButton>("nodeGo_pushButton")->click();
+    QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(0).id());
+    const int lat = display()->currentLat();
+    const int lon = display()->currentLon();
+    // Longitudes name the same direction when they differ by whole turns.
+    auto sameDirection = [](double a, double b) { return std::fmod(std::fabs(a - b) + 0.5, 360000.0) <= 1.0; };
+    QCOMPARE(lat, int(std::lround(pannellum.value("targetPitch").toDouble() * 1000)));
+    QVERIFY2(sameDirection(lon, pannellum.value("targetYaw").toDouble() * 1000), qPrintable(QString::number(lon)));
+    // Marzipano's angles are radians and its pitch grows downwards.
+    const double radiansToMilli = 180000 / 3.141592654;
+    QVERIFY(std::fabs(lat + marzipano.value("pitch").toDouble() * radiansToMilli) <= 1.0);
+    QVERIFY2(sameDirection(lon, marzipano.value("yaw").toDouble() * radiansToMilli), qPrintable(QString::number(lon)));
 }
 
 void NodeEditingTest::goWithoutDestinationStays()

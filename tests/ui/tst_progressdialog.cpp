@@ -13,6 +13,7 @@ class ProgressDialogTest : public QObject
 private slots:
     void form();
     void textLines();
+    void markupInNamesIsShownAsTyped();
     void progressArithmetic_data();
     void progressArithmetic();
     void busyIndicatorForZeroMaximum();
@@ -60,6 +61,22 @@ void ProgressDialogTest::textLines()
     QCOMPARE(text(d, "text1"), QString("Loading Scene: beach"));
     d.setText1("Loading Scene: hall");
     QCOMPARE(text(d, "text2"), QString());
+}
+
+void ProgressDialogTest::markupInNamesIsShownAsTyped()
+{
+    ProgressDialog d;
+    const QString first = "Loading Scene: <b>x</b>";
+    const QString second = "Saving <i>Face</i> &amp; 3";
+    d.setText1(first);
+    d.setText2(second);
+    for (const auto &line : {qMakePair(QString("text1"), first), qMakePair(QString("text2"), second)}) {
+        auto *label = d.findChild<QLabel *>(line.first);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), line.second);
+        // Laid out as text, the tags take their room on screen.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(line.second));
+    }
 }
 
 void ProgressDialogTest::progressArithmetic_data()

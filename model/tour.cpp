@@ -102,6 +102,15 @@ bool Tour::isModified() const
     return false;
 }
 
+void Tour::setModified(bool isModified)
+{
+    modified = isModified;
+    if (isModified)
+        return;
+    for (Scene &scene : m_scenes)
+        scene.clearModified();
+}
+
 Scene &Tour::scene(int index)
 {
     if (index < 0 || index >= m_scenes.count())

@@ -43,6 +43,9 @@ public:
     void setOverwriteLibraryFiles(bool overwrite);
 
     bool isModified() const;
+    // Lets an undo history say whether the tour differs from its saved state: false
+    // also lowers the flags of every scene and node, true marks the tour itself.
+    void setModified(bool modified);
     int sceneCount() const { return m_scenes.count(); }
     Scene &scene(int index);                // placeholder scene when out of range
     Scene &sceneById(const QString &id);    // placeholder scene when not found

@@ -41,9 +41,12 @@ MainWindow::MainWindow(QWidget *parent)
         settings->value(SettingsKeys::webServerCommand, QStringLiteral("php -S localhost:8000")).toString());
     webServer.setFolder(settings->value(SettingsKeys::webServerFolder, QString()).toString());
 
+    connectHistory();
     showEmptyTour();
 
     connect(ui->display, SIGNAL(realBearingChanged(int,int)), this, SLOT(on_realBearingChanged(int,int)));
+    connect(ui->display, &SceneViewWidget::nodePicked, this, &MainWindow::pickNodeInView);
+    connect(ui->display, &SceneViewWidget::nodeDragged, this, &MainWindow::moveNodeInView);
     followSceneListRow();
     followNodeListRow();
     setUpKeysAndRecentProjects();
@@ -51,6 +54,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The history empties itself when it goes and would then update the form's
+    // actions, which are gone by then.
+    undoStack.disconnect(this);
     ui->display->clearScene();
     refreshScenes(QString());
     refreshNodes(QString());
@@ -85,8 +91,11 @@ void MainWindow::showEmptyTour()
 {
     ui->display->clearScene();
     tour.reset();
+    // A new tour starts a new history; nothing of the old tour can be undone into it.
+    undoStack.clear();
     ui->addscene_pushButton->setFocus();
     settings->setValue(SettingsKeys::lastFileName, QString());
+    updateWindowTitle();
     ui->display->setView(0, 0);
     ui->display->setNorthOffset(0);
     refreshScenes(QString());

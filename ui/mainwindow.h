@@ -10,8 +10,10 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
+#include <QUndoStack>
 
 class MainWindowForm;
+class TourCommand;
 class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
@@ -75,8 +77,20 @@ private slots:
     void on_action_Properties_triggered();
     void on_action_About_triggered();
 
+    // The undo history (ui/mainwindowhistory.cpp) and the hotspots picked and
+    // dragged in the viewer.
+    void on_action_Undo_triggered();
+    void on_action_Redo_triggered();
+    void pickNodeInView(const QString &id);
+    void moveNodeInView(const QString &id, int lat, int lon);
+
 private:
     Node &currentNode();
+    bool changeCurrentNode(const Node &after, const QString &text, int mergeId = -1);
+    void connectHistory();
+    void stepHistory(bool back);
+    void showChangedPlace(const TourCommand *command);
+    void updateWindowTitle();
     void addNode();
     void deleteNode();
 
@@ -132,6 +146,9 @@ private:
     WebServer webServer;
     SceneImage sceneImage;
     Tour tour;
+    // Every change of the tour is a command on this stack; its clean state is the
+    // saved state. Declared after the tour, which its commands refer to.
+    QUndoStack undoStack;
     QSettings *settings = nullptr;
     MainWindowForm *ui = nullptr;
     QString currentSceneId;

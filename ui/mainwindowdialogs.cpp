@@ -3,6 +3,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/aboutdialog.h"
+#include "ui/commands/changetourpropertiescommand.h"
 #include "ui/tourpropertiesdialog.h"
 
 #include <QDebug>
@@ -23,7 +24,15 @@ void MainWindow::on_action_Properties_triggered()
     dialog.exec();
     dialog.hide();
     // There is no way to discard edits: OK, Escape and the window frame all keep them.
+    // What they changed becomes one step of the history: the tour goes back to how it
+    // was and the step puts the new values in.
+    const TourProperties before = TourProperties::of(tour);
     dialog.saveToTour(&tour);
+    const TourProperties after = TourProperties::of(tour);
+    if (after != before) {
+        before.applyTo(tour);
+        undoStack.push(new ChangeTourPropertiesCommand(tour, before, after, tr("Change Tour Properties")));
+    }
     qDebug() << "on_action_Properties_triggered complete";
 }
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +103,12 @@ void MainWindowForm::setupUi(QMainWindow *window)
     action_ExportMarzipano = action(window, "action_ExportMarzipano");
     action_ExportPanellum = action(window, "action_ExportPanellum");
     action_About = action(window, "action_About");
+    action_Undo = action(window, "action_Undo");
+    action_Undo->setShortcuts(QKeySequence::Undo);
+    action_Undo->setEnabled(false);
+    action_Redo = action(window, "action_Redo");
+    action_Redo->setShortcuts(QKeySequence::Redo);
+    action_Redo->setEnabled(false);
 
     centralWidget = named(new QWidget(window), "centralWidget");
     horizontalLayout = widgetLayout<QHBoxLayout>(centralWidget, "horizontalLayout");
@@ -295,6 +302,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
 
     menuBar = named(new QMenuBar(window), "menuBar");
     menu_File = named(new QMenu(menuBar), "menu_File");
+    menu_EditHistory = named(new QMenu(menuBar), "menu_EditHistory");
     menu_Tour = named(new QMenu(menuBar), "menu_Tour");
     menu_Edit = named(new QMenu(menuBar), "menu_Edit");
     menu_Nodes = named(new QMenu(menuBar), "menu_Nodes");
@@ -306,6 +314,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
     window->setStatusBar(statusBar);
 
     menuBar->addAction(menu_File->menuAction());
+    menuBar->addAction(menu_EditHistory->menuAction());
     menuBar->addAction(menu_Tour->menuAction());
     menuBar->addAction(menu_Edit->menuAction());
     menuBar->addAction(menu_Nodes->menuAction());
@@ -319,6 +328,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     menu_File->addAction(action_Web_Server);
     menu_File->addSeparator();
     menu_File->addAction(actionE_xit);
+    menu_EditHistory->addAction(action_Undo);
+    menu_EditHistory->addAction(action_Redo);
     menu_Tour->addAction(action_Properties);
     menu_Tour->addSeparator();
     menu_Tour->addAction(action_ExportMarzipano);
@@ -359,6 +370,9 @@ void MainWindowForm::retranslateUi(QMainWindow *window)
     action_ExportMarzipano->setText(tr("Export &Marzipano"));
     action_ExportPanellum->setText(tr("Export &Panellum"));
     action_About->setText(tr("&About"));
+    // The window names the step to be undone or redone once there is one.
+    action_Undo->setText(tr("&Undo"));
+    action_Redo->setText(tr("&Redo"));
 
     centralWidget->setAccessibleName(tr("Vantora"));
     scenes_groupBox->setTitle(tr("Scenes"));
@@ -391,6 +405,7 @@ void MainWindowForm::retranslateUi(QMainWindow *window)
     nodetype_comboBox->setAccessibleName(tr("Node Type"));
 
     menu_File->setTitle(tr("&File"));
+    menu_EditHistory->setTitle(tr("&Edit"));
     menu_Tour->setTitle(tr("&Tour"));
     menu_Edit->setTitle(tr("&Scenes"));
     menu_Nodes->setTitle(tr("&Nodes"));

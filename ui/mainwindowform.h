@@ -44,6 +44,8 @@ public:
     QAction *action_ExportMarzipano;
     QAction *action_ExportPanellum;
     QAction *action_About;
+    QAction *action_Undo;
+    QAction *action_Redo;
 
     QWidget *centralWidget;
     QHBoxLayout *horizontalLayout;
@@ -93,6 +95,8 @@ public:
 
     QMenuBar *menuBar;
     QMenu *menu_File;
+    // Undo and Redo; the name menu_Edit has long belonged to the Scenes menu.
+    QMenu *menu_EditHistory;
     QMenu *menu_Tour;
     QMenu *menu_Edit;
     QMenu *menu_Nodes;

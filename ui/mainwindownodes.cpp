@@ -3,6 +3,8 @@
 #include "ui/mainwindow.h"
 
 #include "model/nodetype.h"
+#include "ui/commands/changenodecommand.h"
+#include "ui/commands/listentrycommand.h"
 #include "ui/mainwindowform.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -20,6 +22,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 namespace {
 int refreshNodesDepth = 0;
@@ -43,21 +47,46 @@ int millidegreesFromText(const QString &text)
     return int(qBound(low, value, high));
 }
 
-// Field edits store a value only when it differs from the node's, so the echo a
-// refresh sets off in the widgets ends here. True when the node changed.
+// Field edits change a node only when the value differs from the node's, so the echo
+// a refresh sets off in the widgets ends here. The node as it would become, or
+// nothing when the value is the node's already.
 template <typename Value, typename Setter>
-bool storeIfChanged(Node &node, Value (Node::*get)() const, Setter set, const Value &value)
+std::optional<Node> edited(const Node &node, Value (Node::*get)() const, Setter set, const Value &value)
 {
     if ((node.*get)() == value)
-        return false;
-    (node.*set)(value);
-    return true;
+        return std::nullopt;
+    Node after = node;
+    (after.*set)(value);
+    return after;
 }
+
+bool sameFields(const Node &a, const Node &b)
+{
+    const auto fields = [](const Node &n) {
+        return std::make_tuple(n.type(), n.lat(), n.lon(), n.title(), n.description(), n.destId(), n.url(),
+                               n.arrivalLat(), n.arrivalLon());
+    };
+    return fields(a) == fields(b);
+}
+
+// Keystrokes in the description fold into one undo step per node.
+constexpr int descriptionMergeId = 1;
 }
 
 Node &MainWindow::currentNode()
 {
     return tour.sceneById(currentSceneId).nodeById(currentNodeId);
+}
+
+// Every edit of the current node is one step of the undo history. False when there is
+// no current node or nothing would change.
+bool MainWindow::changeCurrentNode(const Node &after, const QString &text, int mergeId)
+{
+    const Node &before = currentNode();
+    if (!before.isValid() || sameFields(before, after))
+        return false;
+    undoStack.push(new ChangeNodeCommand(tour, currentSceneId, before, after, text, mergeId));
+    return true;
 }
 
 void MainWindow::refreshNodes(const QString &id)
@@ -164,7 +193,7 @@ void MainWindow::addNode()
         node.setType(1);
         node.setLat(ui->display->currentLat());
         node.setLon(ui->display->currentLon());
-        scene.nodes().append(node);
+        undoStack.push(NodeListCommand::adding(tour, currentSceneId, node, tr("Add Node")));
         refreshNodes(node.id());
     }
 }
@@ -184,9 +213,8 @@ void MainWindow::deleteNode()
     if (workRunning)
         return;
     qDebug() << "Node_Delete(" << currentNodeId << ")";
-    Scene &scene = tour.sceneById(currentSceneId);
-    if (scene.nodeById(currentNodeId).isValid())
-        scene.removeNode(currentNodeId);
+    if (auto *command = NodeListCommand::deleting(tour, currentSceneId, currentNodeId, tr("Delete Node")))
+        undoStack.push(command);
     refreshNodes(QString());
     qDebug() << "Node_Delete() complete";
 }
@@ -207,9 +235,10 @@ void MainWindow::on_nodeSet_pushButton_clicked()
         return;
     qDebug() << "on_nodeSet_pushButton_clicked(" << ui->display->currentLon() << ", "
              << ui->display->currentLat() << ")";
-    Node &node = currentNode();
-    node.setLat(ui->display->currentLat());
-    node.setLon(ui->display->currentLon());
+    Node moved = currentNode();
+    moved.setLat(ui->display->currentLat());
+    moved.setLon(ui->display->currentLon());
+    changeCurrentNode(moved, tr("Move Node"));
     refreshNodes(currentNodeId);
     qDebug() << "on_nodeSet_pushButton_clicked complete";
 }
@@ -246,16 +275,22 @@ void MainWindow::on_node_listWidget_itemClicked(QListWidgetItem *item)
 void MainWindow::on_nodetitle_lineEdit_editingFinished()
 {
     qDebug() << "on_nodetitle_lineEdit_editingFinished()";
-    if (storeIfChanged(currentNode(), &Node::title, &Node::setTitle, ui->nodetitle_lineEdit->text()))
+    const QString text = ui->nodetitle_lineEdit->text();
+    if (const std::optional<Node> after = edited(currentNode(), &Node::title, &Node::setTitle, text)) {
+        changeCurrentNode(*after, tr("Change Node Title"));
         refreshNodes(currentNodeId);
+    }
     qDebug() << "on_nodetitle_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_nodeUrl_lineEdit_editingFinished()
 {
     qDebug() << "on_nodeUrl_lineEdit_editingFinished()";
-    if (storeIfChanged(currentNode(), &Node::url, &Node::setUrl, ui->nodeUrl_lineEdit->text()))
+    const QString text = ui->nodeUrl_lineEdit->text();
+    if (const std::optional<Node> after = edited(currentNode(), &Node::url, &Node::setUrl, text)) {
+        changeCurrentNode(*after, tr("Change Node Address"));
         refreshNodes(currentNodeId);
+    }
     qDebug() << "on_nodeUrl_lineEdit_editingFinished complete";
 }
 
@@ -263,8 +298,11 @@ void MainWindow::on_nodedescription_plainTextEdit_textChanged()
 {
     qDebug() << "on_nodedescription_plainTextEdit_textChanged()";
     const QString text = ui->nodedescription_plainTextEdit->document()->toPlainText();
-    if (storeIfChanged(currentNode(), &Node::description, &Node::setDescription, text))
+    if (const std::optional<Node> after =
+            edited(currentNode(), &Node::description, &Node::setDescription, text)) {
+        changeCurrentNode(*after, tr("Change Node Description"), descriptionMergeId);
         refreshNodes(currentNodeId);
+    }
     qDebug() << "on_nodedescription_plainTextEdit_textChanged complete";
 }
 
@@ -272,8 +310,10 @@ void MainWindow::on_node_arrivalLat_lineEdit_editingFinished()
 {
     qDebug() << "on_node_arrivalLat_lineEdit_editingFinished()";
     const int value = millidegreesFromText(ui->node_arrivalLat_lineEdit->text());
-    if (storeIfChanged(currentNode(), &Node::arrivalLat, &Node::setArrivalLat, value))
+    if (const std::optional<Node> after = edited(currentNode(), &Node::arrivalLat, &Node::setArrivalLat, value)) {
+        changeCurrentNode(*after, tr("Change Arrival View"));
         refreshNodes(currentNodeId);
+    }
     qDebug() << "on_node_arrivalLat_lineEdit_editingFinished complete";
 }
 
@@ -281,20 +321,24 @@ void MainWindow::on_node_arrivalLon_lineEdit_editingFinished()
 {
     qDebug() << "on_node_arrivalLon_lineEdit_editingFinished()";
     const int value = millidegreesFromText(ui->node_arrivalLon_lineEdit->text());
-    if (storeIfChanged(currentNode(), &Node::arrivalLon, &Node::setArrivalLon, value))
+    if (const std::optional<Node> after = edited(currentNode(), &Node::arrivalLon, &Node::setArrivalLon, value)) {
+        changeCurrentNode(*after, tr("Change Arrival View"));
         refreshNodes(currentNodeId);
+    }
     qDebug() << "on_node_arrivalLon_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_nodetype_comboBox_currentIndexChanged(int index)
 {
     qDebug() << "on_nodetype_comboBox_currentIndexChanged( " << index << " )";
-    Node &node = currentNode();
+    Node node = currentNode();
     if (node.type() != index) {
         node.setType(index);
-        // A link with no title of its own is named after the scene it leads to.
+        // A link with no title of its own is named after the scene it leads to; one
+        // step takes back both.
         if (node.title().isEmpty())
             node.setTitle(ui->nodedestination_comboBox->currentText());
+        changeCurrentNode(node, tr("Change Node Type"));
         refreshNodes(currentNodeId);
     }
     qDebug() << "on_nodetype_comboBox_currentIndexChanged complete";
@@ -303,11 +347,12 @@ void MainWindow::on_nodetype_comboBox_currentIndexChanged(int index)
 void MainWindow::on_nodedestination_comboBox_currentIndexChanged(int index)
 {
     qDebug() << "on_nodedestination_comboBox_currentIndexChanged( " << index << ")";
-    Node &node = currentNode();
+    Node node = currentNode();
     const QString destId = tour.scene(index).id();
     if (node.destId() != destId) {
         // An empty id is ignored by the node: clearing the box never drops a destination.
         node.setDestId(destId);
+        changeCurrentNode(node, tr("Change Node Destination"));
         refreshNodes(currentNodeId);
     }
     qDebug() << "on_nodedestination_comboBox_currentIndexChanged complete";

@@ -50,6 +50,9 @@ bool MainWindow::saveProject()
                               QMessageBox::Ok);
         return false;
     }
+    // The saved point of the history: undoing back to it leaves nothing to save.
+    undoStack.setClean();
+    updateWindowTitle();
     recentProjects->add(fileName);
     return true;
 }
@@ -163,12 +166,15 @@ bool MainWindow::loadProject(const QString &fileName)
     // The viewer reads the displayed scene's nodes from the tour on every repaint.
     ui->display->clearScene();
     tour = opened;
+    // A new tour starts a new history; nothing of the old tour can be undone into it.
+    undoStack.clear();
     settings->setValue(SettingsKeys::lastFileName, fileName);
     recentProjects->add(fileName);
     ui->display->setView(0, 0);
     ui->display->setNorthOffset(0);
     refreshScenes(QString());
     refreshNodes(QString());
+    updateWindowTitle();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The scene side of the main window: import, delete, rename, pick, north, turn.
 #include "ui/mainwindow.h"
 
+#include "ui/commands/changescenecommand.h"
+#include "ui/commands/listentrycommand.h"
 #include "ui/importimagecheck.h"
 #include "ui/mainwindowform.h"
 #include "ui/settingskeys.h"
@@ -172,7 +174,7 @@ void MainWindow::addScene()
         scene.setImageFolder(fileName);
         scene.setSceneName(QFileInfo(fileName).baseName());
         scene.setNorthOffsetLon(0);
-        tour.scenes().append(scene);
+        undoStack.push(SceneListCommand::adding(tour, scene.id(), scene, tr("Add Scene")));
         changeScene(scene.id());
     }
     qDebug() << "Add_Scene() complete";
@@ -196,7 +198,7 @@ void MainWindow::deleteScene()
     if (tour.sceneById(currentSceneId).isValid()) {
         // The viewer reads the scene's node list on every repaint: let go of it first.
         ui->display->clearScene();
-        tour.removeScene(currentSceneId);
+        undoStack.push(SceneListCommand::deleting(tour, currentSceneId, currentSceneId, tr("Delete Scene")));
         refreshScenes(QString());
         refreshNodes(QString());
     }
@@ -220,8 +222,10 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
     qDebug() << "on_sceneTitle_lineEdit_editingFinished()";
     Scene &scene = tour.sceneById(currentSceneId);
     const QString text = ui->sceneTitle_lineEdit->text();
-    if (scene.sceneName() != text) {
-        scene.setSceneName(text);
+    if (scene.isValid() && scene.sceneName() != text) {
+        Scene renamed = scene;
+        renamed.setSceneName(text);
+        undoStack.push(new ChangeSceneCommand(tour, scene, renamed, tr("Rename Scene")));
         refreshScenes(currentSceneId);
     }
     qDebug() << "on_sceneTitle_lineEdit_editingFinished complete";
@@ -244,7 +248,12 @@ void MainWindow::on_setNorth_pushButton_clicked()
         return;
     const int lon = ui->display->currentLon();
     qDebug() << "Set_North(" << lon << ", " << ui->display->currentLat() << ")";
-    tour.sceneById(currentSceneId).setNorthOffsetLon(lon);
+    const Scene &scene = tour.sceneById(currentSceneId);
+    if (scene.isValid()) {
+        Scene turned = scene;
+        turned.setNorthOffsetLon(lon);
+        undoStack.push(new ChangeSceneCommand(tour, scene, turned, tr("Set North")));
+    }
     ui->display->setNorthOffset(lon);
 }
 

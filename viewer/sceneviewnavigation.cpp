@@ -72,12 +72,15 @@ void SceneViewWidget::mousePressEvent(QMouseEvent *event)
     dragStartPos = event->pos();
     dragStartLat = viewLat;
     dragStartLon = viewLon;
+    pressMarker(event);
     event->accept();
 }
 
 void SceneViewWidget::mouseMoveEvent(QMouseEvent *event)
 {
     // Always measured from the press, so a long drag does not pile up rounding.
+    if (dragMarker(event))
+        return;
     const int dx = dragStartPos.x() - event->x();
     const int dy = event->y() - dragStartPos.y();
     if (event->buttons() != Qt::NoButton) {
@@ -101,8 +104,9 @@ void SceneViewWidget::drawNodeMarkers()
     if (!nodes)
         return;
     for (const Node &node : *nodes) {
-        const float yaw = float(node.lon()) / 1000.0f;
-        const float pitch = float(node.lat()) / 1000.0f;
+        const bool dragged = markerMoving && node.id() == pressedNodeId;
+        const float yaw = float(dragged ? draggedLon : node.lon()) / 1000.0f;
+        const float pitch = float(dragged ? draggedLat : node.lat()) / 1000.0f;
         // A type without a marker picture (outside the offered rows) draws no marker.
         const int type = node.type();
         if (type >= 0 && type < markerTextureCount)

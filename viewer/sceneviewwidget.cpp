@@ -8,6 +8,9 @@
 SceneViewWidget::SceneViewWidget(QWidget *parent)
     : QGLWidget(parent)
 {
+    // Hovering shows what a press would do: move a marker or turn the view.
+    setMouseTracking(true);
+    setCursor(Qt::OpenHandCursor);
 }
 
 SceneViewWidget::~SceneViewWidget()
@@ -41,6 +44,8 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
         qWarning("SceneViewWidget::setScene: no OpenGL context, the faces are not shown");
     }
     this->nodes = &nodes;
+    pressedNodeId.clear();
+    markerMoving = false;
     viewLat = 0.0f;
     viewLon = 0.0f;
     northOffset = 0;
@@ -57,6 +62,8 @@ bool SceneViewWidget::clearScene()
     nodes = nullptr;
     northOffset = 0;
     selectedNodeId.clear();
+    pressedNodeId.clear();
+    markerMoving = false;
     return true;
 }
 

@@ -43,12 +43,22 @@ public:
     // Text of the last shader compile or link failure; empty while the shaders are fine.
     QString shaderErrorLog() const { return errorLog; }
 
+    // Id of the node whose marker is drawn under a widget position, or empty. Where
+    // markers overlap, the one whose centre is nearest wins.
+    QString markerAt(const QPoint &pos) const;
+
 signals:
     void realBearingChanged(int lat, int lon);
+    // A left press on a node's marker.
+    void nodePicked(const QString &id);
+    // A node's marker dragged and let go: where it was dropped, in millidegrees.
+    void nodeDragged(const QString &id, int lat, int lon);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -65,6 +75,12 @@ private:
     void drawCompass();
     void drawNodeMarkers();
     void drawCrosshair();
+
+    // Hotspots under the mouse (sceneviewhotspots.cpp).
+    bool pointedDirection(const QPoint &pos, QVector3D &direction) const;
+    bool pressMarker(QMouseEvent *event);
+    bool dragMarker(QMouseEvent *event);
+    void showCursorFor(const QPoint &pos);
 
     static QOpenGLTexture *makeTexture(const QImage &image);
     static QImage markerImage(const char *path);
@@ -101,6 +117,16 @@ private:
     QPoint dragStartPos;
     float dragStartLat = 0.0f;
     float dragStartLon = 0.0f;
+
+    // A press on a marker moves its node instead of the view. The dragged marker is
+    // drawn where the mouse takes it; the node itself changes only when it is let go.
+    QString pressedNodeId;
+    bool markerMoving = false;
+    int pressedNodeLat = 0;
+    int pressedNodeLon = 0;
+    QVector3D pressDirection;
+    int draggedLat = 0;
+    int draggedLon = 0;
 
     int viewportWidth = 10;
     int viewportHeight = 10;

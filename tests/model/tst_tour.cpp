@@ -67,6 +67,7 @@ private slots:
     void textComparisonIsCaseSensitive();
     void overwriteLibraryFilesIsNotAnEdit();
     void scenesAndNodesMarkTheTour();
+    void setModifiedReachesScenesAndNodes();
     void sceneLookups();
     void removeScene();
     void resetKeepsOnlyTheFileName();
@@ -143,6 +144,28 @@ void TestTour::overwriteLibraryFilesIsNotAnEdit()
     tour.setOverwriteLibraryFiles(true);
     QVERIFY(tour.overwriteLibraryFiles());
     QVERIFY(!tour.isModified());
+}
+
+void TestTour::setModifiedReachesScenesAndNodes()
+{
+    Tour tour;
+    Scene scene;
+    scene.setSceneName(QStringLiteral("Hall"));
+    scene.nodes() << Node();
+    tour.scenes() << scene;
+    tour.setTitle(QStringLiteral("Mill"));
+    QVERIFY(tour.isModified());
+
+    tour.setModified(false);
+    QVERIFY(!tour.isModified());
+    QVERIFY(!tour.scene(0).isModified());
+    QVERIFY(!tour.scene(0).node(0).isModified());
+    QCOMPARE(tour.title(), QStringLiteral("Mill"));
+    QCOMPARE(tour.scene(0).sceneName(), QStringLiteral("Hall"));
+
+    tour.setModified(true);
+    QVERIFY(tour.isModified());
+    QVERIFY2(!tour.scene(0).isModified(), "only the tour itself is marked");
 }
 
 void TestTour::scenesAndNodesMarkTheTour()

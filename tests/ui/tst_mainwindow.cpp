@@ -72,6 +72,7 @@ void MainWindowTest_::menus_data()
                           << QStringList{"action_New_Project", "action_Open_Project", "menu_Recent_Projects", "-",
                                          "action_Save_Project",
                                          "action_Save_Project_As", "-", "action_Web_Server", "-", "actionE_xit"};
+    QTest::newRow("Edit") << "menu_EditHistory" << "&Edit" << QStringList{"action_Undo", "action_Redo"};
     QTest::newRow("Tour") << "menu_Tour" << "&Tour"
                           << QStringList{"action_Properties", "-", "action_ExportMarzipano", "action_ExportPanellum"};
     QTest::newRow("Scenes") << "menu_Edit" << "&Scenes"
@@ -91,7 +92,8 @@ void MainWindowTest_::menus()
     QStringList order;
     for (QAction *a : w.menuBar()->actions())
         order << a->menu()->objectName();
-    QCOMPARE(order, (QStringList{"menu_File", "menu_Tour", "menu_Edit", "menu_Nodes", "menu_Help"}));
+    QCOMPARE(order,
+             (QStringList{"menu_File", "menu_EditHistory", "menu_Tour", "menu_Edit", "menu_Nodes", "menu_Help"}));
 
     auto *m = w.findChild<QMenu *>(menu);
     QVERIFY(m);
@@ -148,7 +150,8 @@ void MainWindowTest_::actions()
     int own = 0;
     for (QAction *any : w.findChildren<QAction *>())
         own += any->parent() == &w && !any->isSeparator() && !any->menu();
-    QCOMPARE(own, 16);
+    // The sixteen above, and Undo and Redo.
+    QCOMPARE(own, 18);
 }
 
 void MainWindowTest_::widgets_data()

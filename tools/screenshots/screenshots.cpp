@@ -21,7 +21,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -107,6 +110,7 @@ private:
     void shootSaveQuestion();
     void shootBatchBuild();
     void shootWebServer();
+    void shootUndo();
 
     QDir out;
     QString work;
@@ -353,6 +357,40 @@ void Driver::shootWebServer()
     server->hide();
 }
 
+// A hotspot dragged in the viewer, then the Edit menu offering to undo the move;
+// the move is undone afterwards so the other pictures show the demo tour unchanged.
+void Driver::shootUndo()
+{
+    clickScene(QStringLiteral("Entrance Hall"));
+    auto *display = child<SceneViewWidget>("display");
+    auto *menu = child<QMenu>("menu_EditHistory");
+    if (!display || !menu || !clickNode(QStringLiteral("The old mill wheel"))) {
+        ++failures;
+        return;
+    }
+    const QPoint from = display->rect().center();
+    const QPoint to = from + QPoint(160, -60);
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(display, &press);
+    for (int step = 1; step <= 8; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 8, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(display, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(display, &release);
+    settle(400);
+
+    QMenuBar *bar = window.menuBar();
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+    settle(500);
+    if (!saveShot(grabScreenRect(globalRect(&window).united(globalRect(menu))), out.filePath("undo-move.png")))
+        ++failures;
+    menu->hide();
+    trigger("action_Undo");
+    settle(300);
+}
+
 int Driver::run()
 {
     DemoTour demo;
@@ -409,6 +447,7 @@ int Driver::run()
         shootWindow(QStringLiteral("link-arrival.png"));
     }
 
+    shootUndo();
     shootProperties();
     shootSaveQuestion();
     shootBatchBuild();

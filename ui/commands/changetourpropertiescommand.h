@@ -1,0 +1,22 @@
+#ifndef CHANGETOURPROPERTIESCOMMAND_H
+#define CHANGETOURPROPERTIESCOMMAND_H
+
+#include "ui/commands/tourcommand.h"
+#include "ui/commands/tourproperties.h"
+
+// What one run of the tour properties dialog changed: every property before and after.
+class ChangeTourPropertiesCommand : public TourCommand
+{
+public:
+    ChangeTourPropertiesCommand(Tour &tour, const TourProperties &before, const TourProperties &after,
+                                const QString &text);
+
+    void redo() override { after.applyTo(tour); }
+    void undo() override { before.applyTo(tour); }
+
+private:
+    TourProperties before;
+    TourProperties after;
+};
+
+#endif

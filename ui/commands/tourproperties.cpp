@@ -1,0 +1,42 @@
+#include "ui/commands/tourproperties.h"
+
+#include "model/tour.h"
+
+#include <tuple>
+
+TourProperties TourProperties::of(const Tour &tour)
+{
+    TourProperties p;
+    p.title = tour.title();
+    p.author = tour.author();
+    p.startingScene = tour.startingScene();
+    p.startingSceneLat = tour.startingSceneLat();
+    p.startingSceneLon = tour.startingSceneLon();
+    p.autoRotate = tour.autoRotate();
+    p.sceneFade = tour.sceneFade();
+    p.compass = tour.compass();
+    p.autoLoad = tour.autoLoad();
+    p.debug = tour.debug();
+    return p;
+}
+
+void TourProperties::applyTo(Tour &tour) const
+{
+    tour.setTitle(title);
+    tour.setAuthor(author);
+    tour.setStartingScene(startingScene, startingSceneLat, startingSceneLon);
+    tour.setAutoRotate(autoRotate);
+    tour.setSceneFade(sceneFade);
+    tour.setCompass(compass);
+    tour.setAutoLoad(autoLoad);
+    tour.setDebug(debug);
+}
+
+bool TourProperties::operator==(const TourProperties &other) const
+{
+    const auto fields = [](const TourProperties &p) {
+        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate,
+                        p.sceneFade, p.compass, p.autoLoad, p.debug);
+    };
+    return fields(*this) == fields(other);
+}

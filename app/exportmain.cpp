@@ -2,6 +2,7 @@
 
 #include "app/exportoptions.h"
 #include "app/terminalprogress.h"
+#include "app/toolmessages.h"
 #include "export/exportvalidation.h"
 #include "export/libraryfiles.h"
 #include "export/marzipanoexport.h"
@@ -22,15 +23,7 @@ enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
 
 void message(const QString &text)
 {
-    std::fprintf(stderr, "vantora-export: %s\n", text.toLocal8Bit().constData());
-}
-
-// Progress lines and the library's debug traces would mix on standard error; only
-// warnings and worse are worth a line there.
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    toolMessage("vantora-export", text);
 }
 
 } // namespace
@@ -40,20 +33,14 @@ int main(int argc, char *argv[])
     // The translation maps are cached under the same name as the editor's.
     QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDebug);
+    installQuietMessageHandler();
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const ExportOptions options = ExportOptions::parse(arguments);
-    if (options.help) {
-        std::fputs(ExportOptions::usage().toLocal8Bit().constData(), stderr);
-        return ExitSuccess;
-    }
-    if (!options.error.isEmpty()) {
-        message(options.error);
-        std::fputs(ExportOptions::usage().toLocal8Bit().constData(), stderr);
-        return ExitUsage;
-    }
+    const int usageStatus = usageExitStatus("vantora-export", options.help, options.error, ExportOptions::usage());
+    if (usageStatus >= 0)
+        return usageStatus;
 
     const QFileInfo project(options.projectFile);
     if (!project.isFile() || !project.isReadable()) {
@@ -85,11 +72,13 @@ int main(int argc, char *argv[])
         exporter.reset(new MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), progress));
     else
         exporter.reset(new PannellumExport(tour, libraryFolder(pannellumLibrarySuffix), progress));
+    for (const QString &warning : exportWarnings(tour))
+        message(QStringLiteral("warning: ") + warning);
     const ResultCode result = exporter->run(outputFolder);
     progress.finishLine();
 
     if (result != Success) {
-        message(QStringLiteral("Error Exporting Tour: ") + resultMessage(result));
+        message(QStringLiteral("Error Exporting Tour: ") + exporter->failureText(result));
         return ExitFailed;
     }
     message(QStringLiteral("exported %1 scene(s) to %2").arg(tour.sceneCount()).arg(outputFolder));

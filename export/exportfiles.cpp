@@ -1,29 +1,28 @@
 #include "export/exportfiles.h"
 
+#include "export/libraryfiles.h"
 #include "export/pagetemplate.h"
+#include "processing/wholefile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 
 namespace {
 
-bool writeWhole(QFile &file, const QByteArray &bytes)
+ResultCode writeWhole(const QString &path, const QByteArray &bytes, QString *failure)
 {
-    return file.write(bytes) == bytes.size();
+    const WholeFile::Status status = WholeFile::write(path, bytes);
+    if (status == WholeFile::DiskFull && failure)
+        *failure = diskFullMessage(path);
+    return status == WholeFile::Written ? ResultCode(Success) : ResultCode(WriteFailed);
 }
 
 } // namespace
 
-ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix, const QJsonObject &configuration)
+ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix, const QJsonObject &configuration,
+                                  QString *failure)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return WriteFailed;
-    bool ok = writeWhole(file, prefix);
-    ok = ok && writeWhole(file, QJsonDocument(configuration).toJson(QJsonDocument::Indented));
-    ok = ok && file.flush();
-    file.close();
-    return ok && file.error() == QFileDevice::NoError ? ResultCode(Success) : ResultCode(WriteFailed);
+    return writeWhole(path, prefix + QJsonDocument(configuration).toJson(QJsonDocument::Indented), failure);
 }
 
 QString htmlEscaped(const QString &text)
@@ -44,20 +43,14 @@ QString htmlEscaped(const QString &text)
 }
 
 ResultCode writePage(const QString &templatePath, const QString &pagePath,
-                     const QList<QPair<QString, QString>> &substitutions)
+                     const QList<QPair<QString, QString>> &substitutions, QString *failure)
 {
     QFile source(templatePath);
     QString text = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
     text = fillTemplate(text, substitutions);
 
-    QFile page(pagePath);
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return WriteFailed;
     const QByteArray bytes = text.toUtf8();
-    bool ok = bytes.isEmpty() || writeWhole(page, bytes);
-    ok = ok && page.flush();
-    page.close();
-    if (!ok || page.error() != QFileDevice::NoError)
+    if (writeWhole(pagePath, bytes, failure) != Success)
         return WriteFailed;
     return bytes.isEmpty() ? ResultCode(ResourceTransferFailed) : ResultCode(Success);
 }

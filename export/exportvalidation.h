@@ -2,6 +2,7 @@
 #define EXPORTVALIDATION_H
 
 #include <QString>
+#include <QStringList>
 
 class Tour;
 
@@ -11,10 +12,15 @@ QString exportValidationError(const Tour &tour, const QString &outputFolder);
 
 // True when the export id names a folder of its own inside the output folder: not
 // empty, "." or "..", which would put the scene's tiles into the output folder itself
-// or its parent.
+// or its parent, and not the name of a file or folder the export writes there itself,
+// in any case, since a file system that ignores case would mix the two.
 bool isUsableExportId(const QString &exportId);
 
 // The export id of the scene with this id, or "" when no scene has it.
 QString exportIdOfScene(const Tour &tour, const QString &sceneId);
+
+// Things worth a word that do not stop the export, one line each: links that lead to
+// a scene no longer in the tour.
+QStringList exportWarnings(const Tour &tour);
 
 #endif

@@ -1,5 +1,8 @@
 #include "export/libraryfiles.h"
 
+#include "processing/realfolder.h"
+#include "processing/wholefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,24 @@
 
 const char *const marzipanoLibrarySuffix = "/../lib/Vantora/marzipano";
 const char *const pannellumLibrarySuffix = "/../lib/Vantora/pannellum";
+
+namespace {
+
+// Copies source to folder/name once the folder is in place.
+WholeFile::Status copyWhole(const QString &source, const QString &destination, bool overwrite)
+{
+    if (QFileInfo::exists(destination) && !overwrite)
+        return WholeFile::Written;
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        return WholeFile::Failed;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
+        return WholeFile::Failed;
+    return WholeFile::write(destination, bytes);
+}
+
+} // namespace
 
 QString libraryFolder(const char *suffix)
 {
@@ -20,26 +41,37 @@ QStringList libraryFileEntries(const QByteArray &list)
     return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
 }
 
-bool copyLibraryFile(const QString &source, const QString &destination, bool overwrite)
+QStringList libraryListEntries(const QString &libraryFolder)
 {
-    if (QFileInfo::exists(destination) && !overwrite)
-        return true;
-    QFile::remove(destination);
-    QDir().mkpath(QFileInfo(destination).absolutePath());
-    return QFile::copy(source, destination);
+    QFile list(libraryFolder + QStringLiteral("/files.lst"));
+    return list.open(QIODevice::ReadOnly) ? libraryFileEntries(list.readAll()) : QStringList();
 }
 
-bool copyLibraryFiles(const QString &libraryFolder, const QString &outputFolder, bool overwrite)
+bool copyLibraryFile(const QString &source, const QString &destination, bool overwrite)
+{
+    QDir().mkpath(QFileInfo(destination).absolutePath());
+    return copyWhole(source, destination, overwrite) == WholeFile::Written;
+}
+
+bool copyLibraryFiles(const QString &libraryFolder, const QString &outputFolder, bool overwrite, QString *failure)
 {
     QDir().mkdir(outputFolder);
-    QFile list(libraryFolder + QStringLiteral("/files.lst"));
-    const QStringList entries = list.open(QIODevice::ReadOnly) ? libraryFileEntries(list.readAll()) : QStringList();
-
     bool copied = true;
-    for (const QString &entry : entries) {
-        const bool ok = copyLibraryFile(libraryFolder + QLatin1Char('/') + entry,
-                                        outputFolder + QLatin1Char('/') + entry, overwrite);
-        copied = copied && ok;
+    for (const QString &entry : libraryListEntries(libraryFolder)) {
+        const QString destination = outputFolder + QLatin1Char('/') + entry;
+        const int slash = entry.lastIndexOf(QLatin1Char('/'));
+        const WholeFile::Status status =
+            RealFolder::make(outputFolder, slash > 0 ? entry.left(slash) : QString())
+            ? copyWhole(libraryFolder + QLatin1Char('/') + entry, destination, overwrite)
+            : WholeFile::Failed;
+        if (status == WholeFile::DiskFull && failure && failure->isEmpty())
+            *failure = diskFullMessage(destination);
+        copied = copied && status == WholeFile::Written;
     }
     return copied;
+}
+
+QString diskFullMessage(const QString &path)
+{
+    return QStringLiteral("The disk is full: %1 could not be written").arg(QDir::toNativeSeparators(path));
 }

@@ -19,11 +19,22 @@ QString libraryFolder(const char *suffix);
 // end in LF, CR LF or CR.
 QStringList libraryFileEntries(const QByteArray &list);
 
+// The entries of libraryFolder/files.lst; none when the list is missing.
+QStringList libraryListEntries(const QString &libraryFolder);
+
 // True when the destination holds the file afterwards, or already did and is kept.
+// The copy is written whole under a temporary name and renamed into place, so a link
+// standing at the destination is replaced, never written through.
 bool copyLibraryFile(const QString &source, const QString &destination, bool overwrite);
 
 // Copies every entry of libraryFolder/files.lst into outputFolder, trying all of them;
-// true when every entry was copied or kept. A missing list copies nothing.
-bool copyLibraryFiles(const QString &libraryFolder, const QString &outputFolder, bool overwrite);
+// true when every entry was copied or kept. A missing list copies nothing. Folders of
+// entries are made real folders inside outputFolder, replacing links found there.
+// When the disk is full, *failure (if given) is set to a message saying so.
+bool copyLibraryFiles(const QString &libraryFolder, const QString &outputFolder, bool overwrite,
+                      QString *failure = nullptr);
+
+// The message for a file that could not be written because the disk is full.
+QString diskFullMessage(const QString &path);
 
 #endif

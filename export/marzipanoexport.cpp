@@ -160,9 +160,10 @@ QString MarzipanoExport::libraryStepText() const
 ResultCode MarzipanoExport::finish(const QString &outputFolder)
 {
     progress.setText1(QStringLiteral("Saving Custom Icons"));
-    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true))
+    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true, &failure))
         return ResourceTransferFailed;
     return writePage(libraryFolder + QStringLiteral("/mtour.html"), outputFolder + QStringLiteral("/mtour.html"),
                      {{QStringLiteral("$MPSCENESLIST$"), sceneList},
-                      {QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}});
+                      {QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}},
+                     &failure);
 }

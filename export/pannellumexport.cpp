@@ -150,8 +150,8 @@ ResultCode PannellumExport::finish(const QString &outputFolder)
             return result;
     }
     progress.setText1(QStringLiteral("Saving Custom Icons"));
-    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true))
+    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true, &failure))
         return ResourceTransferFailed;
     return writePage(libraryFolder + QStringLiteral("/ptour.html"), outputFolder + QStringLiteral("/ptour.html"),
-                     {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}});
+                     {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}}, &failure);
 }

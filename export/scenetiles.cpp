@@ -2,9 +2,11 @@
 
 #include "export/exportprogress.h"
 #include "model/scene.h"
+#include "processing/realfolder.h"
 #include "processing/sceneimage.h"
 #include "processing/tilepyramid.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QVector>
 
@@ -51,13 +53,22 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
         QVector<TilePyramid::Level> levels;
         for (int p = 0; double(tileSize) * (1LL << p) <= double(width); ++p)
             levels.append({tileSize << p, sceneFolder + QLatin1Char('/') + QString::number(p + 1)});
+        // The scene and level folders inside the output folder are made real folders
+        // before any tile is cut, so a link left in their place is never written through.
+        const QString outputFolder = QFileInfo(sceneFolder).absolutePath();
+        const QString sceneName = QFileInfo(sceneFolder).fileName();
+        for (int p = 0; p < levels.size() && tiles.result == Success; ++p) {
+            if (!RealFolder::make(outputFolder, sceneName + QLatin1Char('/') + QString::number(p + 1)))
+                tiles.result = WriteFailed;
+        }
         QVector<QImage> faces;
         for (int k = 0; k < 6; ++k)
             faces.append(image.face(k));
-        tiles.result = TilePyramid(faces, patterns, levels, tileSize).run([&progress](int percent) {
-            progress.setProgress(50 + percent / 2);
-            return progress.cancelRequested();
-        });
+        if (tiles.result == Success)
+            tiles.result = TilePyramid(faces, patterns, levels, tileSize).run([&progress](int percent) {
+                progress.setProgress(50 + percent / 2);
+                return progress.cancelRequested();
+            });
         tiles.faceSize = width;
         tiles.tileSize = tileSize;
         tiles.levelCount = levels.size();

@@ -4,7 +4,13 @@
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
+#include "export/sourceprotection.h"
 #include "model/tour.h"
+#include "processing/wholefile.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 TourExport::TourExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
     : tour(tour)
@@ -17,6 +23,10 @@ TourExport::~TourExport() = default;
 
 ResultCode TourExport::run(const QString &outputFolder)
 {
+    failure = sourceOverwriteError(tour, outputFolder);
+    if (!failure.isEmpty())
+        return WriteFailed;
+    removeLeftovers(outputFolder);
     startConfiguration();
     ResultCode result = Success;
     for (const Scene &scene : tour.scenes()) {
@@ -34,13 +44,43 @@ ResultCode TourExport::run(const QString &outputFolder)
     }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));
-    result = writeConfigurationFile(outputFolder + configurationFileName(), configurationPrefix(), configuration());
+    result = writeConfigurationFile(outputFolder + configurationFileName(), configurationPrefix(), configuration(),
+                                    &failure);
     progress.advanceProgressBase(100);
     if (result != Success)
         return result;
 
     progress.setText1(libraryStepText());
-    if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles()))
+    if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles(), &failure))
         return ResourceTransferFailed;
     return finish(outputFolder);
+}
+
+void TourExport::removeLeftovers(const QString &outputFolder) const
+{
+    // A run killed while writing leaves its temporary files; a new run into the same
+    // folder takes them away, so it ends with the same files as an undisturbed run.
+    const QStringList pattern{WholeFile::temporaryPrefix() + QLatin1Char('*')};
+    const auto removeIn = [&pattern, &outputFolder](const QString &folder, QDirIterator::IteratorFlags flags) {
+        // A link in the output folder is replaced later, never looked into.
+        if (folder != outputFolder && QFileInfo(folder).isSymLink())
+            return;
+        QDirIterator it(folder, pattern, QDir::Files | QDir::Hidden | QDir::System, flags);
+        while (it.hasNext())
+            QFile::remove(it.next());
+    };
+    removeIn(outputFolder, QDirIterator::NoIteratorFlags);
+    removeIn(outputFolder + QStringLiteral("/vticons"), QDirIterator::NoIteratorFlags);
+    for (const Scene &scene : tour.scenes())
+        removeIn(outputFolder + QLatin1Char('/') + scene.exportId(), QDirIterator::Subdirectories);
+    for (const QString &entry : libraryListEntries(libraryFolder)) {
+        if (entry.contains(QLatin1Char('/')))
+            removeIn(outputFolder + QLatin1Char('/') + entry.section(QLatin1Char('/'), 0, -2),
+                     QDirIterator::NoIteratorFlags);
+    }
+}
+
+QString TourExport::failureText(ResultCode result) const
+{
+    return failure.isEmpty() ? resultMessage(result) : failure;
 }

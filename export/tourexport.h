@@ -24,8 +24,14 @@ public:
     TourExport(const TourExport &) = delete;
     TourExport &operator=(const TourExport &) = delete;
 
-    // Validation is the caller's job: it shows its messages its own way.
+    // Validation is the caller's job: it shows its messages its own way. The run
+    // still refuses, before writing anything, to write over the tour's own sources.
     ResultCode run(const QString &outputFolder);
+
+    // The text to show for a run that ended with `result`: what went wrong in
+    // particular when the run knows it (a full disk, a source in the way), otherwise
+    // the result's own message.
+    QString failureText(ResultCode result) const;
 
 protected:
     virtual void startConfiguration() = 0;
@@ -40,6 +46,11 @@ protected:
     const Tour &tour;
     const QString libraryFolder;
     ExportProgress &progress;
+    // Set by a step that knows more than its result code says.
+    QString failure;
+
+private:
+    void removeLeftovers(const QString &outputFolder) const;
 };
 
 #endif

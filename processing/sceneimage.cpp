@@ -7,6 +7,7 @@
 #include "processing/mapcache.h"
 #include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
+#include "processing/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -436,7 +437,7 @@ ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString
         painter.drawImage(QPoint(0, k * size), f.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     painter.end();
-    return strip.save(path) ? Success : WriteFailed;
+    return WholeFile::writeImage(strip, path) == WholeFile::Written ? Success : WriteFailed;
 }
 
 void SceneImage::handleProgressUpdate(QString message)

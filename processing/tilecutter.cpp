@@ -1,12 +1,12 @@
 #include "processing/tilecutter.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "processing/realfolder.h"
+#include "processing/wholefile.h"
 
 TileCutter::TileCutter(const QImage &level, int tileSize, const QString &folder, const QString &pattern)
     : m_level(level)
     , m_tileSize(tileSize)
-    , m_base(folder + QLatin1Char('/'))
+    , m_folder(folder)
     , m_pattern(pattern)
 {
 }
@@ -35,12 +35,11 @@ ResultCode TileCutter::cutRow(int row, bool firstTileOnly) const
         QString name = m_pattern;
         name.replace(QStringLiteral("%x"), QString::number(column));
         name.replace(QStringLiteral("%y"), QString::number(row));
-        const QString path = m_base + name;
-
-        const QString tileFolder = QFileInfo(path).absolutePath();
-        if (!QFileInfo::exists(tileFolder) && !QDir().mkpath(tileFolder))
+        const int slash = name.lastIndexOf(QLatin1Char('/'));
+        if (!RealFolder::make(m_folder, slash > 0 ? name.left(slash) : QString()))
             return WriteFailed;
-        if (!m_level.copy(x, y, tileWidth, tileHeight).save(path))
+        const QString path = m_folder + QLatin1Char('/') + name;
+        if (WholeFile::writeImage(m_level.copy(x, y, tileWidth, tileHeight), path) != WholeFile::Written)
             return WriteFailed;
         if (firstTileOnly)
             break;

@@ -9,8 +9,10 @@
 // Cuts one level image into square tiles of tileSize pixels (the last row and
 // column narrower where the size does not divide) and saves each under
 // folder/pattern, where %x and %y in the pattern stand for the tile's column and
-// row. Rows are independent, so different rows (and different cutters) may be
-// cut on different threads at the same time.
+// row. Each tile is written whole or not at all, and the folders the pattern names
+// below `folder` are made real folders, replacing links left there. Rows are
+// independent, so different rows (and different cutters) may be cut on different
+// threads at the same time.
 class TileCutter
 {
 public:
@@ -27,7 +29,7 @@ public:
 private:
     QImage m_level;
     int m_tileSize;
-    QString m_base;
+    QString m_folder;
     QString m_pattern;
 };
 

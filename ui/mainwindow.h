@@ -98,6 +98,8 @@ private slots:
     // Tour export.
     void on_action_ExportMarzipano_triggered();
     void on_action_ExportPanellum_triggered();
+    // File > Import Web Tour (ui/mainwindowimport.cpp).
+    void on_action_Import_Web_Tour_triggered();
 
 public slots:
     void handleProgressUpdate(QString message);

@@ -84,8 +84,14 @@ void MainWindow::exportTour(bool marzipano)
 
     // The dialog goes first, so the error box is not hidden behind it.
     progressDialog.hide();
-    if (result == Success)
-        offerExportedTour(folder, marzipano ? QStringLiteral("mtour.html") : QStringLiteral("ptour.html"));
-    else
-        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), resultMessage(result), QMessageBox::Ok);
+    if (result != Success) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), exporter->failureText(result),
+                              QMessageBox::Ok);
+        return;
+    }
+    // Worth knowing, not worth stopping for: the tour works without them.
+    const QStringList warnings = exportWarnings(snapshot);
+    if (!warnings.isEmpty())
+        QMessageBox::warning(this, tr("Export Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Ok);
+    offerExportedTour(folder, marzipano ? QStringLiteral("mtour.html") : QStringLiteral("ptour.html"));
 }

@@ -88,6 +88,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
 
     action_New_Project = action(window, "action_New_Project");
     action_Open_Project = action(window, "action_Open_Project");
+    action_Import_Web_Tour = action(window, "action_Import_Web_Tour");
     action_Save_Project = action(window, "action_Save_Project");
     action_Save_Project_As = action(window, "action_Save_Project_As");
     action_Web_Server = action(window, "action_Web_Server");
@@ -321,6 +322,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
     menuBar->addAction(menu_Help->menuAction());
     menu_File->addAction(action_New_Project);
     menu_File->addAction(action_Open_Project);
+    menu_File->addAction(action_Import_Web_Tour);
     menu_File->addSeparator();
     menu_File->addAction(action_Save_Project);
     menu_File->addAction(action_Save_Project_As);
@@ -355,6 +357,7 @@ void MainWindowForm::retranslateUi(QMainWindow *window)
     window->setAccessibleName(tr("Vantora"));
     action_New_Project->setText(tr("&New Project"));
     action_Open_Project->setText(tr("&Open Project"));
+    action_Import_Web_Tour->setText(tr("&Import Web Tour\u2026"));
     action_Save_Project->setText(tr("&Save Project"));
     action_Save_Project_As->setText(tr("Save Project &As"));
     action_Save_Project_As->setToolTip(tr("Save Project As"));

@@ -30,6 +30,7 @@ public:
 
     QAction *action_New_Project;
     QAction *action_Open_Project;
+    QAction *action_Import_Web_Tour;
     QAction *action_Save_Project;
     QAction *action_Save_Project_As;
     QAction *action_Web_Server;

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 // Scenes whose full-size faces are already on disk, so an export loads them instead of
 // building them from a panorama. Each face is a solid colour with bands along its
@@ -30,6 +31,15 @@ Tour tourWithTarget();
 // The node type row with this short name ("wlink090"), or -1.
 int nodeTypeNamed(const char *name);
 Node node(int type, int lat, int lon, const QString &title = QString());
+
+// A run of a program to its end (at most five minutes): exit code (-1 when it
+// crashed or did not end), standard output and standard error.
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+Run runProgram(const QString &program, const QStringList &arguments);
 
 // Small files, with their folders created.
 bool writeFile(const QString &path, const QByteArray &bytes);

@@ -4,29 +4,16 @@
 #include "exportfixture.h"
 #include "model/tour.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using ExportFixture::Run;
 
 Run runExport(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(300000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return ExportFixture::runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), arguments);
 }
 
 // A saved two-scene project whose faces are already built.

@@ -34,6 +34,9 @@ private slots:
     void usableExportIds_data();
     void usableExportIds();
     void exportIdOfMissingScene();
+    void imageWithoutSuffix_data();
+    void imageWithoutSuffix();
+    void linksToMissingScenesWarn();
 };
 
 void TestExportValidation::messages_data()
@@ -68,6 +71,23 @@ void TestExportValidation::messages_data()
     QTest::newRow("dot dot with spaces") << QStringList{". ."} << "Tour" << 0 << folder << own + ". .";
     QTest::newRow("three dots are a name") << QStringList{"..."} << "Tour" << 0 << folder << QString();
     QTest::newRow("empty before duplicates") << QStringList{"A", "A", ":"} << "Tour" << 0 << folder << own + ":";
+    // Names of files and folders the export writes itself, in any case.
+    QTest::newRow("configuration") << QStringList{"Hall", "MTour.JS"} << "Tour" << 0 << folder << own + "MTour.JS";
+    QTest::newRow("page of the other viewer") << QStringList{"ptour.html"} << "Tour" << 0 << folder << own + "ptour.html";
+    QTest::newRow("icon folder") << QStringList{"VTICONS"} << "Tour" << 0 << folder << own + "VTICONS";
+    QTest::newRow("file list") << QStringList{"files .lst"} << "Tour" << 0 << folder << own + "files .lst";
+    QTest::newRow("viewer script") << QStringList{"Pannellum.js"} << "Tour" << 0 << folder << own + "Pannellum.js";
+    QTest::newRow("viewer style") << QStringList{"pannellum.css"} << "Tour" << 0 << folder << own + "pannellum.css";
+    QTest::newRow("near miss is a name") << QStringList{"mtour.js2"} << "Tour" << 0 << folder << QString();
+    const QString nul = QStringLiteral("Kit") + QChar(0) + QStringLiteral("chen");
+    QTest::newRow("NUL") << QStringList{"Hall", nul} << "Tour" << 0 << folder
+        << "The following scene name holds a NUL character, which no folder name may: Kit\\0chen";
+    const QString longest = QString(85, QChar(0x20ac)); // three bytes each: 255
+    QTest::newRow("255 bytes") << QStringList{longest} << "Tour" << 0 << folder << QString();
+    QTest::newRow("256 bytes") << QStringList{longest + "e"} << "Tour" << 0 << folder
+        << "The following scene name is longer than a folder name may be (255 bytes): " + longest + "e";
+    QTest::newRow("removed characters do not count") << QStringList{longest + " "} << "Tour" << 0 << folder
+        << QString();
 }
 
 void TestExportValidation::messages()
@@ -113,6 +133,50 @@ void TestExportValidation::exportIdOfMissingScene()
     const Tour tour = tourOf({QStringLiteral("Hall")});
     QCOMPARE(exportIdOfScene(tour, QStringLiteral("0123456789abcdef0123456789abcdef")), QString());
     QCOMPARE(exportIdOfScene(tour, QString()), QString());
+}
+
+void TestExportValidation::imageWithoutSuffix_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no suffix") << "kitchen" << true;
+    QTest::newRow("suffix") << "kitchen.jpg" << false;
+    QTest::newRow("two suffixes") << "kitchen.v2.jpg" << false;
+}
+
+void TestExportValidation::imageWithoutSuffix()
+{
+    QFETCH(QString, image);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    Tour tour = tourOf({QStringLiteral("Kitchen")});
+    const QString path = QFileInfo(dir.path()).canonicalFilePath() + "/" + image;
+    tour.scene(0).setImageFolder(path);
+    const QString message = exportValidationError(tour, dir.filePath("out"));
+    if (refused)
+        QCOMPARE(message, "The image of the following scene has no suffix such as .jpg, so its faces cannot be kept "
+                          "beside it: Kitchen (" + path + ")");
+    else
+        QCOMPARE(message, QString());
+}
+
+void TestExportValidation::linksToMissingScenesWarn()
+{
+    Tour tour = tourOf({QStringLiteral("Hall"), QStringLiteral("Kitchen")});
+    Node kept;
+    kept.setType(3);
+    kept.setTitle("To the kitchen");
+    kept.setDestId(tour.scene(1).id());
+    Node lost = kept;
+    lost.setTitle("To the cellar");
+    lost.setDestId("0123456789abcdef0123456789abcdef");
+    Node unset;
+    unset.setType(3);
+    tour.scene(0).nodes() << kept << lost << unset;
+    QCOMPARE(exportWarnings(tour),
+             QStringList{"The link \"To the cellar\" in scene Hall leads to a scene that no longer exists"});
+    QVERIFY(tour.removeScene(tour.scene(1).id()));
+    QCOMPARE(exportWarnings(tour).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestExportValidation)

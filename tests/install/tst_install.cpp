@@ -59,6 +59,7 @@ void InstallTest::treeHoldsEverything_data()
     QTest::addColumn<bool>("executable");
     QTest::newRow("editor") << "bin/vantora" << true;
     QTest::newRow("exporter") << "bin/vantora-export" << true;
+    QTest::newRow("importer") << "bin/vantora-import" << true;
     QTest::newRow("marzipano list") << "lib/Vantora/marzipano/files.lst" << false;
     QTest::newRow("marzipano template") << "lib/Vantora/marzipano/mtour.html" << false;
     QTest::newRow("pannellum list") << "lib/Vantora/pannellum/files.lst" << false;
@@ -224,6 +225,7 @@ void InstallTest::usageAgreesWithManual_data()
 {
     QTest::addColumn<QString>("program");
     QTest::newRow("vantora-export") << "bin/vantora-export";
+    QTest::newRow("vantora-import") << "bin/vantora-import";
     QTest::newRow("vantora") << "bin/vantora";
 }
 
@@ -235,7 +237,7 @@ void InstallTest::usageAgreesWithManual()
     const QString manual = QString::fromUtf8(manualFile.readAll());
 
     QByteArray usage;
-    if (program.endsWith("vantora-export")) {
+    if (program.endsWith("vantora-export") || program.endsWith("vantora-import")) {
         int exitCode = -1;
         QByteArray errors;
         usage = run(prefixPath(program), {"-h"}, &exitCode, &errors) + errors;

@@ -23,6 +23,7 @@ public:
     }
     static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
     static WebServer &webServer(MainWindow &w) { return w.webServer; }
+    static QUndoStack &undoStack(MainWindow &w) { return w.undoStack; }
     static bool workRunning(MainWindow &w) { return w.workRunning; }
     static void setWorkRunning(MainWindow &w, bool running) { w.workRunning = running; }
     static ResultCode exportSceneTiles(MainWindow &w, const Scene &scene, const QString &folder, int &levels,

@@ -40,6 +40,7 @@ private slots:
     void validationBoxNamesTheScene();
     void cancelledFolderDialog();
     void failureHidesProgressFirst();
+    void linkToMissingSceneWarnsAfterExport();
     void cancelDuringTiles();
     void busyWindowIgnoresTheCommand();
     void sceneTilesThroughTheWindow();
@@ -179,6 +180,21 @@ void ExportMenuTest::failureHidesProgressFirst()
     QVERIFY(!progressShownWithBox);
     // Validation had passed: the folder is remembered even though the run failed.
     QCOMPARE(lastOutputFolder(), dir->filePath("site"));
+}
+
+void ExportMenuTest::linkToMissingSceneWarnsAfterExport()
+{
+    addScenes(256);
+    Node door = ExportFixture::node(ExportFixture::nodeTypeNamed("wlink000"), 0, 0, "Door");
+    door.setDestId("0123456789abcdef0123456789abcdef");
+    tour().scene(1).nodes().append(door);
+    QVERIFY(QDir().mkpath(dir->filePath("site")));
+    watcher->fileAnswers << dir->filePath("site");
+    trigger("action_ExportPanellum");
+    // The tour is exported all the same; the box comes after it.
+    QCOMPARE(watcher->messages,
+             QStringList{"Export Warnings|The link \"Door\" in scene Hall leads to a scene that no longer exists"});
+    QVERIFY(QFile::exists(dir->filePath("site/ptour.html")));
 }
 
 void ExportMenuTest::cancelDuringTiles()

@@ -69,7 +69,8 @@ void MainWindowTest_::menus_data()
     QTest::addColumn<QStringList>("entries"); // action object names, "-" for a rule
 
     QTest::newRow("File") << "menu_File" << "&File"
-                          << QStringList{"action_New_Project", "action_Open_Project", "menu_Recent_Projects", "-",
+                          << QStringList{"action_New_Project", "action_Open_Project", "menu_Recent_Projects",
+                                         "action_Import_Web_Tour", "-",
                                          "action_Save_Project",
                                          "action_Save_Project_As", "-", "action_Web_Server", "-", "actionE_xit"};
     QTest::newRow("Edit") << "menu_EditHistory" << "&Edit" << QStringList{"action_Undo", "action_Redo"};
@@ -120,6 +121,7 @@ void MainWindowTest_::actions_data()
         {"action_Delete_Node", QKeySequence(QKeySequence::Delete)}};
     const QList<QPair<const char *, const char *>> table = {
         {"action_New_Project", "&New Project"}, {"action_Open_Project", "&Open Project"},
+        {"action_Import_Web_Tour", "&Import Web Tour\u2026"},
         {"action_Save_Project", "&Save Project"}, {"action_Save_Project_As", "Save Project &As"},
         {"action_Web_Server", "&Web Server"}, {"actionE_xit", "E&xit"}, {"action_Add_Scene", "&Add"},
         {"action_Delete_Scene", "&Delete"}, {"action_Build_Hi_Res_Scenes", "Batch &Build Hi-Res Scenes"},
@@ -150,8 +152,8 @@ void MainWindowTest_::actions()
     int own = 0;
     for (QAction *any : w.findChildren<QAction *>())
         own += any->parent() == &w && !any->isSeparator() && !any->menu();
-    // The sixteen above, and Undo and Redo.
-    QCOMPARE(own, 18);
+    // The sixteen above, Import Web Tour, and Undo and Redo.
+    QCOMPARE(own, 19);
 }
 
 void MainWindowTest_::widgets_data()

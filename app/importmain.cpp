@@ -1,0 +1,53 @@
+// vantora-import: a published web tour opened as a project, for scripts and for
+// tours whose project file is lost.
+
+#include "app/importoptions.h"
+#include "app/terminalprogress.h"
+#include "app/toolmessages.h"
+#include "webimport/webtourimport.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
+
+void message(const QString &text)
+{
+    toolMessage("vantora-import", text);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
+    QCoreApplication app(argc, argv);
+    installQuietMessageHandler();
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const ImportOptions options = ImportOptions::parse(arguments);
+    const int usageStatus = usageExitStatus("vantora-import", options.help, options.error, ImportOptions::usage());
+    if (usageStatus >= 0)
+        return usageStatus;
+
+    TerminalProgress progress(stderr, isatty(fileno(stderr)), 0);
+    WebTourImport import(progress);
+    const bool imported = import.run(options.tour, options.projectFile);
+    progress.finishLine();
+    if (!imported) {
+        message(QStringLiteral("Error Importing Tour: ") + import.error());
+        return ExitFailed;
+    }
+    for (const QString &note : import.notes())
+        message(QStringLiteral("note: ") + note);
+    message(QStringLiteral("imported %1 scene(s) and %2 node(s) into %3")
+                .arg(import.sceneCount())
+                .arg(import.nodeCount())
+                .arg(options.projectFile));
+    return ExitSuccess;
+}

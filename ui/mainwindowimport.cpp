@@ -1,0 +1,86 @@
+// File > Import Web Tour: a published tour read back into a new project, which then
+// opens like any other.
+#include "ui/mainwindow.h"
+
+#include "ui/dialogexportprogress.h"
+#include "ui/settingskeys.h"
+#include "ui/workscope.h"
+#include "webimport/webtourimport.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+// The scene count is not known before the tour is read, so the bar shows each scene
+// on its own.
+class ImportDialogProgress : public DialogExportProgress
+{
+public:
+    using DialogExportProgress::DialogExportProgress;
+    void advanceProgressBase(int) override {}
+};
+
+} // namespace
+
+void MainWindow::on_action_Import_Web_Tour_triggered()
+{
+    if (workRunning)
+        return;
+    qDebug() << "on_action_Import_Web_Tour_triggered()";
+    if (!settleUnsavedChanges()) {
+        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        return;
+    }
+
+    // A tour folder is chosen through its page, its configuration file or any other
+    // file in it.
+    const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
+    const QString tourFile = QFileDialog::getOpenFileName(
+        this, tr("Import Web Tour"), lastDir,
+        tr("Web Tours (*.html *.htm *.js *.json);;All Files (*)"), nullptr, fileDialogOptions);
+    if (tourFile.isEmpty()) {
+        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        return;
+    }
+    const QFileInfo tourInfo(tourFile);
+    QString projectFile = QFileDialog::getSaveFileName(
+        this, tr("Save Imported Project"),
+        tourInfo.dir().absoluteFilePath(QStringLiteral("../") + tourInfo.dir().dirName() + QStringLiteral(".vtp")),
+        tr("Vantora Project Files (*vtp)"), nullptr, fileDialogOptions);
+    if (projectFile.isEmpty()) {
+        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        return;
+    }
+    if (QFileInfo(projectFile).suffix().isEmpty())
+        projectFile += QStringLiteral(".vtp");
+
+    bool imported = false;
+    QString error;
+    QStringList notes;
+    {
+        const WorkScope busy(workRunning);
+        progressDialog.setTitle(tr("Importing Web Tour"));
+        progressDialog.showDialog();
+        progressDialog.setMaximum(100);
+        progressDialog.setProgressBase(0);
+        ImportDialogProgress progress(progressDialog);
+        WebTourImport import(progress);
+        imported = import.run(tourFile, projectFile);
+        error = import.error();
+        notes = import.notes();
+        progressDialog.hide();
+    }
+    if (!imported) {
+        QMessageBox::critical(this, tr("Error Importing Tour"), error, QMessageBox::Ok);
+        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        return;
+    }
+    loadProject(projectFile);
+    if (!notes.isEmpty())
+        QMessageBox::information(this, tr("Web Tour Imported"), notes.join(QLatin1Char('\n')), QMessageBox::Ok);
+    qDebug() << "on_action_Import_Web_Tour_triggered complete";
+}

@@ -1,0 +1,35 @@
+#ifndef WEBTOUR_H
+#define WEBTOUR_H
+
+#include "webimport/webscene.h"
+
+#include <QString>
+#include <QVector>
+
+// A published tour as read from its configuration, before anything is rebuilt.
+struct WebTour {
+    // More than any real tour holds; a larger claim is refused before anything is read.
+    static constexpr int MaxScenes = 1000;
+    static constexpr int MaxHotspots = 10000;
+
+    QString configurationFile; // as messages name it
+    QString title;
+    QString author;
+    QString firstScene; // a scene id; the first scene when empty
+    bool hasFirstView = false;
+    double firstLon = 0;
+    double firstLat = 0;
+    // Viewer options the tour states; -1 (or absent) keeps the editor's defaults.
+    int sceneFade = -1;
+    int autoRotate = -1;
+    int compass = -1;
+    int autoLoad = -1;
+    int debug = -1;
+    QVector<WebScene> scenes;
+
+    // Makes firstScene name a scene of the tour (the first one when it names none) and
+    // takes that scene's own opening view as the first view, as a viewer opens it.
+    void settleFirstScene();
+};
+
+#endif

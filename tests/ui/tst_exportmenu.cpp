@@ -193,7 +193,8 @@ void ExportMenuTest::linkToMissingSceneWarnsAfterExport()
     trigger("action_ExportPanellum");
     // The tour is exported all the same; the box comes after it.
     QCOMPARE(watcher->messages,
-             QStringList{"Export Warnings|The link \"Door\" in scene Hall leads to a scene that no longer exists"});
+             (QStringList{"Export Warnings|The link \"Door\" in scene Hall leads to a scene that no longer exists",
+                          "Tour Exported|Tour exported to " + dir->filePath("site")}));
     QVERIFY(QFile::exists(dir->filePath("site/ptour.html")));
 }
 

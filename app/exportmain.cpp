@@ -8,6 +8,7 @@
 #include "export/marzipanoexport.h"
 #include "export/pannellumexport.h"
 #include "model/tour.h"
+#include "processing/panoramacheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,6 +60,21 @@ int main(int argc, char *argv[])
     if (!invalid.isEmpty()) {
         message(QStringLiteral("Error: ") + invalid);
         return ExitFailed;
+    }
+    // Every source is looked at before anything is written: a file that cannot be a
+    // panorama ends the run now, naming it; an odd shape is worth a warning only.
+    for (const Scene &scene : tour.scenes()) {
+        const QFileInfo source(scene.imageFolder());
+        // A source that is gone may have left faces behind; the export decides.
+        if (!source.exists() && !source.isSymLink())
+            continue;
+        const PanoramaCheck check = PanoramaCheck::inspect(source.filePath());
+        if (!check.isUsable()) {
+            message(QStringLiteral("Error Exporting Tour: ") + check.problem());
+            return ExitFailed;
+        }
+        if (!check.hasPanoramaRatio())
+            message(QStringLiteral("warning: ") + check.ratioWarning());
     }
     if (!QDir().mkpath(outputFolder)) {
         message(QStringLiteral("cannot create the output folder ") + outputFolder);

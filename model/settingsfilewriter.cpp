@@ -1,6 +1,7 @@
 #include "model/settingsfilewriter.h"
 
 #include "model/initextcheck.h"
+#include "model/stagingfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,7 @@ namespace {
 // stays reserved until the object goes, which removes whatever still has that name.
 bool reserveStagingName(QTemporaryFile &file, const QFileInfo &target)
 {
-    file.setFileTemplate(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName()
-                                                       + QStringLiteral(".XXXXXX")));
+    file.setFileTemplate(StagingFiles::nameTemplate(target));
     if (!file.open())
         return false;
     file.close();
@@ -101,6 +101,8 @@ void syncFolder(const QString &folder)
 bool writeSettingsFile(const QString &target, const SettingsEntries &entries)
 {
     const QFileInfo info(target);
+    // What killed saves left beside the project goes before a new one adds its own.
+    StagingFiles::removeStale(info);
     QTemporaryFile written;
     QTemporaryFile checked;
     if (!reserveStagingName(written, info) || !reserveStagingName(checked, info))

@@ -6,6 +6,7 @@
 #include "model/initextcheck.h"
 #include "model/nodetype.h"
 #include "model/settingsfilewriter.h"
+#include "model/stagingfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,10 +96,34 @@ bool writePrivateCopy(QTemporaryFile &copy, const QByteArray &text)
     return written;
 }
 
+// Text as the settings store gives it back. A hand-written value with commas and
+// no quotes comes back as a list; it was meant as one text, so it is joined again.
+QString textValue(const QSettings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+// The file a save through a symbolic link must change: the link's target (through
+// any chain of links), so the link stays and the project it points to is saved.
+// Empty when the links go round in a circle.
+QString linkTarget(const QString &fileName)
+{
+    QFileInfo info(fileName);
+    for (int hops = 0; info.isSymLink(); ++hops) {
+        if (hops == 40)
+            return QString();
+        info = QFileInfo(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
+
 Node readNode(const QSettings &settings, int i, int j)
 {
     Node node(false);
-    node.setId(settings.value(nodeKey(i, j, "id")).toString());
+    node.setId(textValue(settings, nodeKey(i, j, "id")));
     int type = settings.value(nodeKey(i, j, "type"), 0).toInt();
     if (type < 0 || type >= NodeTypeOfferedCount)
         type = 0;
@@ -107,10 +132,10 @@ Node readNode(const QSettings &settings, int i, int j)
     node.setLon(settings.value(nodeKey(i, j, "lon"), 0).toInt());
     node.setArrivalLat(settings.value(nodeKey(i, j, "arrivalLat"), 0).toInt());
     node.setArrivalLon(settings.value(nodeKey(i, j, "arrivalLon"), 0).toInt());
-    node.setTitle(settings.value(nodeKey(i, j, "title")).toString());
-    node.setDescription(settings.value(nodeKey(i, j, "description")).toString());
-    node.setDestId(settings.value(nodeKey(i, j, "destId")).toString());
-    node.setUrl(settings.value(nodeKey(i, j, "url")).toString());
+    node.setTitle(textValue(settings, nodeKey(i, j, "title")));
+    node.setDescription(textValue(settings, nodeKey(i, j, "description")));
+    node.setDestId(textValue(settings, nodeKey(i, j, "destId")));
+    node.setUrl(textValue(settings, nodeKey(i, j, "url")));
     return node;
 }
 
@@ -126,14 +151,17 @@ bool Tour::save(const QString &fileName)
     if (target.isEmpty())
         return false;
 
-    const QFileInfo info(target);
+    const QString written = linkTarget(target);
+    if (written.isEmpty())
+        return false;
+    const QFileInfo info(written);
     if (info.exists() && !mayReplace(info))
         return false;
     const QDir base = info.absoluteDir();
     if (!base.exists())
         return false;
 
-    if (!writeSettingsFile(target, tourEntries(*this, base)))
+    if (!writeSettingsFile(written, tourEntries(*this, base)))
         return false;
 
     modified = false;
@@ -150,13 +178,25 @@ bool Tour::load(const QString &fileName)
     const QFileInfo info(fileName);
     if (!info.exists() || !info.isFile() || !info.isReadable())
         return false;
+    // Left by saves that were killed; the folder may be read-only, which is fine.
+    const QString target = linkTarget(fileName);
+    if (!target.isEmpty())
+        StagingFiles::removeStale(QFileInfo(target));
     // Anything larger is no project; reading stops there even if the file grows.
     if (info.size() > MaxFileSize)
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = file.read(MaxFileSize + 1);
+    // Read in pieces: asking for the whole limit at once reserves 64 MiB for every
+    // project, however small.
+    QByteArray text;
+    while (text.size() <= MaxFileSize) {
+        const QByteArray piece = file.read(qMin<qint64>(1024 * 1024, MaxFileSize + 1 - text.size()));
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
     if (file.error() != QFileDevice::NoError || text.size() > MaxFileSize)
         return false;
     file.close();
@@ -167,7 +207,8 @@ bool Tour::load(const QString &fileName)
         return false;
     const QString readFrom = copy.fileName();
 
-    const QDir base = info.absoluteDir();
+    // Image paths are relative to the project file itself, not to a link to it.
+    const QDir base = QFileInfo(target.isEmpty() ? fileName : target).absoluteDir();
     QSettings settings(readFrom, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;
@@ -180,9 +221,9 @@ bool Tour::load(const QString &fileName)
     const int numScenes = qMin(settings.value(QStringLiteral("numScenes"), 0).toInt(), keysHeld);
     int nodeBudget = keysHeld;
 
-    m_title = settings.value(QStringLiteral("title")).toString();
-    m_author = settings.value(QStringLiteral("author")).toString();
-    m_startingScene = settings.value(QStringLiteral("startingScene")).toString();
+    m_title = textValue(settings, QStringLiteral("title"));
+    m_author = textValue(settings, QStringLiteral("author"));
+    m_startingScene = textValue(settings, QStringLiteral("startingScene"));
     m_startingSceneLat = settings.value(QStringLiteral("startingSceneLat"), 0).toInt();
     m_startingSceneLon = settings.value(QStringLiteral("startingSceneLon"), 0).toInt();
     m_autoRotate = settings.value(QStringLiteral("autoRotate"), 5000).toInt();
@@ -201,10 +242,10 @@ bool Tour::load(const QString &fileName)
 
         // An empty folder resolves to the project file's own folder.
         scene.setImageFolder(QDir::cleanPath(
-            base.absoluteFilePath(settings.value(sceneKey(i, "imageFolder")).toString())));
-        scene.setSceneName(settings.value(sceneKey(i, "sceneName")).toString());
+            base.absoluteFilePath(textValue(settings, sceneKey(i, "imageFolder")))));
+        scene.setSceneName(textValue(settings, sceneKey(i, "sceneName")));
         scene.setNorthOffsetLon(settings.value(sceneKey(i, "northOffsetLon"), 0).toInt());
-        scene.setId(settings.value(sceneKey(i, "id")).toString());
+        scene.setId(textValue(settings, sceneKey(i, "id")));
         m_scenes.append(scene);
     }
 

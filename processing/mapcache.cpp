@@ -1,6 +1,7 @@
 #include "processing/mapcache.h"
 
 #include "model/settingsstore.h"
+#include "processing/mappairlock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,10 +71,15 @@ int MapCache::trim(const QString &folder, qint64 limit, const QStringList &inUse
             break;
         if (pair.inUse)
             continue;
+        // A pair another process builds or reads stays, whatever its age.
+        MapPairLock lock(pair.files.first());
+        if (!lock.tryLockForRemoval())
+            continue;
         for (const QString &file : pair.files) {
             if (QFile::remove(file))
                 ++removed;
         }
+        lock.removeLockFiles();
         total -= pair.bytes;
     }
     return removed;

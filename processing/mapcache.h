@@ -18,7 +18,8 @@ public:
     // Marks a map file as just used.
     static void touch(const QString &mapFile);
     // Removes least recently used pairs of `folder` until the maps there take at
-    // most `limit` bytes; files listed in `inUse` stay whatever their age.
+    // most `limit` bytes; files listed in `inUse` and pairs another process holds
+    // (see MapPairLock) stay whatever their age.
     // Returns the number of files removed.
     static int trim(const QString &folder, qint64 limit, const QStringList &inUse);
 };

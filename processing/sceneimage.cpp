@@ -5,7 +5,9 @@
 #include "processing/facefile.h"
 #include "processing/facestamp.h"
 #include "processing/mapcache.h"
+#include "processing/mappairlock.h"
 #include "processing/maptranslation.h"
+#include "processing/panoramacheck.h"
 #include "processing/upscaledimage.h"
 #include "processing/wholefile.h"
 
@@ -37,6 +39,7 @@ void SceneImage::reset()
 {
     m_imagePath = QString();
     m_faceFolder = QString();
+    m_sourceProblem = QString();
     total = 0;
     base = 0;
     stepsDone = 0;
@@ -202,8 +205,14 @@ ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QIma
     // Decoding a large image takes seconds; it runs beside the event loop and reads
     // through a file that stops delivering data once a Cancel is heard.
     bool tooLarge = false;
+    PanoramaCheck check;
     BackgroundJob job([&](const BackgroundJob::StopFlag &stop) {
         AbortableFile file(imagePath, stop);
+        // Only a regular file is opened; anything else is refused with the reason.
+        check = PanoramaCheck::openRegularFile(file) ? PanoramaCheck::inspect(file, imagePath)
+                                                     : PanoramaCheck::inspect(imagePath);
+        if (!check.isUsable() || !file.isOpen())
+            return;
         QImageReader reader(&file);
         const QSize declared = reader.size();
         if (declared.isValid() && !buildSizesFit(declared.width(), declared.height(), preview)) {
@@ -218,7 +227,11 @@ ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QIma
     }
     if (tooLarge)
         return InsufficientMemory;
-    return image.isNull() ? ResultCode(ReadEquirectangularFailed) : ResultCode(Success);
+    if (!image.isNull())
+        return Success;
+    m_sourceProblem = check.isUsable() ? resultMessage(ReadEquirectangularFailed) + QStringLiteral(": ") + imagePath
+                                       : check.problem();
+    return ReadEquirectangularFailed;
 }
 
 ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bool preview)
@@ -280,6 +293,12 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
     MapTranslation map;
     stepsDone = 0;
     const QStringList mapsInUse{map.fileName(0, upWidth, upHeight, faceSize), map.fileName(4, upWidth, upHeight, faceSize)};
+    // Held until the faces are built, so no other process trims the pair away; a
+    // pair another process is building is waited for rather than written twice.
+    MapPairLock pairLock(mapsInUse.first());
+    pairLock.lockUse();
+    if (!map.exists(upWidth, upHeight, faceSize) && !pairLock.waitForBuildTurn([this] { return m_abort; }))
+        return OperationCancelled;
     if (map.exists(upWidth, upHeight, faceSize)) {
         steps = 6;
         for (const QString &file : mapsInUse)
@@ -294,6 +313,7 @@ ResultCode SceneImage::build(const QString &imagePath, const QString &folder, bo
         disconnect(&map, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
         disconnect(this, SIGNAL(abort()), &map, SLOT(handleAbort()));
         stepsDone = 1;
+        pairLock.endBuildTurn();
         if (result != Success)
             return result;
         // Room for the new pair is made by dropping the least recently used others.

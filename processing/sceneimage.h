@@ -37,6 +37,9 @@ public:
     static QString faceFileName(const QString &folder, int i, bool preview);
     QString imagePath() const { return m_imagePath; }
     QString faceFolder() const { return m_faceFolder; }
+    // Why the source image was refused or could not be read, naming it; empty
+    // unless the last call ended with ReadEquirectangularFailed.
+    QString sourceProblem() const { return m_sourceProblem; }
 
 signals:
     void progressUpdate(QString message);
@@ -67,6 +70,7 @@ private:
     bool m_busy = false;
     QString m_imagePath;
     QString m_faceFolder;
+    QString m_sourceProblem;
     Face *faces[6];
     // Full-size faces of the last build, kept for the load that follows it.
     QImage m_builtFaces[6];

@@ -2,6 +2,7 @@
 // first, a pair goes whole, and maps in use stay.
 
 #include "processing/mapcache.h"
+#include "processing/mappairlock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,6 +44,8 @@ private slots:
     void trim();
     void touchedMapIsKept();
     void limitFromSettings();
+    void pairHeldElsewhereStays();
+    void buildTurnsAreTakenOneAtATime();
 };
 
 void TestMapCache::trim_data()
@@ -112,6 +115,47 @@ void TestMapCache::limitFromSettings()
     settings.sync();
     QCOMPARE(MapCache::limitBytes(), MapCache::DefaultLimitMiB * 1024 * 1024);
     settings.remove("mapcachelimit");
+}
+
+void TestMapCache::pairHeldElsewhereStays()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePair(dir.path(), "100x50_150", 10, 30));
+    QVERIFY(writePair(dir.path(), "200x100_300", 10, 20));
+    const QStringList oldPair{"translationmatrix_100x50_150.lock", "translationmatrix_100x50_150_axis.map",
+                              "translationmatrix_100x50_150_face.map"};
+    {
+        // As another process reading the oldest pair holds it (a lock of its own
+        // open file conflicts even inside one process).
+        MapPairLock reader(dir.path() + "/translationmatrix_100x50_150_face.map");
+        QVERIFY(reader.lockUse());
+        QCOMPARE(MapCache::trim(dir.path(), 0, {}), 2);
+        QCOMPARE(listing(dir.path()), oldPair);
+    }
+    // Once let go it is trimmed like any other, its lock file with it.
+    QCOMPARE(MapCache::trim(dir.path(), 0, {}), 2);
+    QCOMPARE(listing(dir.path()), QStringList());
+}
+
+void TestMapCache::buildTurnsAreTakenOneAtATime()
+{
+    QTemporaryDir dir;
+    const QString map = dir.path() + "/translationmatrix_100x50_150_face.map";
+    MapPairLock first(map);
+    MapPairLock second(map);
+    QVERIFY(first.lockUse());
+    QVERIFY(second.lockUse());
+    QVERIFY(first.waitForBuildTurn([] { return false; }));
+    // The second waits, processing events, until it is told to stop...
+    int asked = 0;
+    QVERIFY(!second.waitForBuildTurn([&asked] { return ++asked == 3; }));
+    QCOMPARE(asked, 3);
+    // ...or until the first has built.
+    QTimer::singleShot(100, [&first] { first.endBuildTurn(); });
+    QVERIFY(second.waitForBuildTurn([] { return false; }));
+    // Neither can be trimmed away while both use the pair.
+    MapPairLock trimmer(map);
+    QVERIFY(!trimmer.tryLockForRemoval());
 }
 
 QTEST_GUILESS_MAIN(TestMapCache)

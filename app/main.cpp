@@ -1,4 +1,5 @@
 #include "app/getopt.h"
+#include "app/projectargument.h"
 #include "app/usage.h"
 #include "ui/mainwindow.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char *argv[])
         }
     }
     std::fflush(stdout);
+    // Option scanning stops at the first argument that is not an option; a project
+    // file may be named from there on (a file manager passes it this way).
+    const QString project = projectArgument(argc, argv, Vantora::optind);
 
     if (!systemFonts) {
         const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
@@ -58,6 +62,11 @@ int main(int argc, char *argv[])
         MainWindow window;
         window.setOption(nativeFileDialog);
         window.show();
+        if (!project.isEmpty()) {
+            // Opened from the event loop, so the window is on screen under any message.
+            QMetaObject::invokeMethod(
+                &window, [&window, project] { window.openProject(project); }, Qt::QueuedConnection);
+        }
         result = app.exec();
     }
     return result;

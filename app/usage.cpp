@@ -4,10 +4,11 @@
 
 void printUsage()
 {
-    std::printf("vantora [-h] [-n|N] [-f|F]\n");
+    std::printf("vantora [-h] [-n|N] [-f|F] [PROJECT.vtp]\n");
     std::printf(" -N       Use Native File Dialog (default)\n");
     std::printf(" -n       Use System File Dialog\n");
     std::printf(" -f       Use in-built Fonts\n");
     std::printf(" -F       Use System Fonts (default)\n");
+    std::printf(" PROJECT.vtp  Open this project\n");
     std::fflush(stdout);
 }

@@ -9,6 +9,7 @@ packages=(
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
   qt5-image-formats-plugins
   xvfb xauth fonts-dejavu-core
+  shared-mime-info desktop-file-utils
   chromium php-cli
 )
 

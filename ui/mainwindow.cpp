@@ -3,6 +3,7 @@
 #include "model/nodetype.h"
 #include "model/settingsstore.h"
 #include "ui/mainwindowform.h"
+#include "ui/nodetypetitle.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -47,6 +48,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->display, &SceneViewWidget::nodePicked, this, &MainWindow::pickNodeInView);
     connect(ui->display, &SceneViewWidget::nodeDragged, this, &MainWindow::moveNodeInView);
     followSceneListRow();
+    followNodeListRow();
+    setUpKeysAndRecentProjects();
 }
 
 MainWindow::~MainWindow()
@@ -76,7 +79,11 @@ void MainWindow::fillNodeTypeBox()
     for (int type = 0; type < NodeTypeOfferedCount; ++type) {
         const QImage image(QString::fromLatin1(nodeTypeTexture(type)));
         ui->nodetype_comboBox->addItem(QIcon(QPixmap::fromImage(image)), QString(), QVariant(type));
+        const QString title = nodeTypeTitle(type);
+        ui->nodetype_comboBox->setItemData(type, title, Qt::ToolTipRole);
+        ui->nodetype_comboBox->setItemData(type, title, Qt::AccessibleTextRole);
     }
+    ui->nodetype_comboBox->setToolTip(nodeTypeTitle(ui->nodetype_comboBox->currentIndex()));
 }
 
 // The window opens on an empty, unnamed tour.

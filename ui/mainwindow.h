@@ -18,6 +18,7 @@ class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
 class QSettings;
+class RecentProjects;
 
 // The editor's one window. It owns the tour and every long-lived object working on
 // it; each slot changes the model first and then brings the widgets back in step
@@ -30,6 +31,11 @@ public:
     ~MainWindow() override;
 
     void setOption(bool native);
+
+    // Opens a project file, as File > Open Project does once a file is chosen (after
+    // the question about unsaved changes). False when nothing was opened; a file that
+    // cannot be read leaves the tour on screen as it was.
+    bool openProject(const QString &fileName);
 
 public slots:
     void on_realBearingChanged(int lat, int lon);
@@ -110,12 +116,20 @@ private:
     void addScene();
     void deleteScene();
     void followSceneListRow();
+    void followNodeListRow();
+    void followListRow(QListWidget *list, QString MainWindow::*shownId,
+                       void (MainWindow::*show)(QListWidgetItem *));
     void fillNodeTypeBox();
     void showEmptyTour();
     bool saveProject();
     bool saveProjectAs();
     bool settleUnsavedChanges();
-    void openProjectFile(const QString &fileName);
+    bool loadProject(const QString &fileName);
+    void openRecentProject(const QString &fileName);
+    QString askProjectSaveName();
+
+    // Shortcuts, Delete in the lists, Recent Projects (ui/mainwindowkeys.cpp).
+    void setUpKeysAndRecentProjects();
 
     // Tour export (ui/mainwindowexport.cpp).
     bool validateExport(const QString &outputFolder);
@@ -123,6 +137,7 @@ private:
                                 const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
                                 int &levelCount, int &faceSize);
     void exportTour(bool marzipano);
+    void offerExportedTour(const QString &folder, const QString &page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -141,6 +156,7 @@ private:
     QString currentSceneId;
     QString currentNodeId;
     int buildProgressOffset = 0;
+    RecentProjects *recentProjects = nullptr;
     // Set by WorkScope while long work runs; commands that start work or change the
     // tour return at once while it is set.
     bool workRunning = false;

@@ -93,4 +93,5 @@ void MainWindow::exportTour(bool marzipano)
     const QStringList warnings = exportWarnings(snapshot);
     if (!warnings.isEmpty())
         QMessageBox::warning(this, tr("Export Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Ok);
+    offerExportedTour(folder, marzipano ? QStringLiteral("mtour.html") : QStringLiteral("ptour.html"));
 }

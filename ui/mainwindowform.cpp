@@ -1,6 +1,7 @@
 #include "ui/mainwindowform.h"
 
 #include "ui/formparts.h"
+#include "ui/nodetypebox.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
@@ -277,7 +278,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
     verticalLayout_7->addWidget(nodeUrl_lineEdit);
     horizontalLayout_8->addLayout(verticalLayout_7);
     auto *verticalLayout_8 = innerLayout<QVBoxLayout>("verticalLayout_8");
-    nodetype_comboBox = named(new QComboBox(nodedetails_groupBox), "nodetype_comboBox");
+    nodetype_comboBox = named(new NodeTypeBox(nodedetails_groupBox), "nodetype_comboBox");
     nodetype_comboBox->setMinimumSize(96, 96);
     nodetype_comboBox->setMaximumSize(96, 96);
     nodetype_comboBox->setIconSize(QSize(64, 64));

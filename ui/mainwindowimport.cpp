@@ -79,7 +79,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
         qDebug() << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
-    openProjectFile(projectFile);
+    loadProject(projectFile);
     if (!notes.isEmpty())
         QMessageBox::information(this, tr("Web Tour Imported"), notes.join(QLatin1Char('\n')), QMessageBox::Ok);
     qDebug() << "on_action_Import_Web_Tour_triggered complete";

@@ -162,7 +162,8 @@ void MainWindow::refreshNodes(const QString &id)
 
     const bool haveScene = !currentSceneId.isEmpty();
     ui->nodelist_groupBox->setEnabled(haveScene);
-    ui->nodedetails_groupBox->setEnabled(haveScene);
+    // Nothing typed there could be kept without a node to keep it in.
+    ui->nodedetails_groupBox->setEnabled(haveScene && !currentNodeId.isEmpty());
     ui->action_Add_Node->setEnabled(haveScene);
     ui->nodeAdd_pushButton->setEnabled(haveScene);
 

@@ -1,7 +1,9 @@
-// Project commands: new, open, save, save as, and the question about unsaved work.
+// Project commands: new, open (also from the command line and File > Recent Projects),
+// save, save as, and the question about unsaved work.
 #include "ui/mainwindow.h"
 
 #include "ui/mainwindowform.h"
+#include "ui/recentprojects.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -13,6 +15,8 @@
 
 namespace {
 const char *const projectFilter = QT_TRANSLATE_NOOP("MainWindow", "Vantora Project Files (*vtp)");
+const char *const allFilesFilter = QT_TRANSLATE_NOOP("MainWindow", "All Files (*)");
+const QLatin1String projectSuffix("vtp");
 }
 
 // Asked before the tour is replaced or the window closes. True when the command may
@@ -49,6 +53,7 @@ bool MainWindow::saveProject()
     // The saved point of the history: undoing back to it leaves nothing to save.
     undoStack.setClean();
     updateWindowTitle();
+    recentProjects->add(fileName);
     return true;
 }
 
@@ -56,9 +61,7 @@ bool MainWindow::saveProjectAs()
 {
     if (!tour.isModified())
         return true;
-    const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Project"), lastDir, tr(projectFilter),
-                                                          nullptr, fileDialogOptions);
+    const QString fileName = askProjectSaveName();
     if (fileName.isEmpty())
         return false;
     const QString previousName = settings->value(SettingsKeys::lastFileName, QString()).toString();
@@ -70,6 +73,28 @@ bool MainWindow::saveProjectAs()
     // that just failed.
     settings->setValue(SettingsKeys::lastFileName, previousName);
     return false;
+}
+
+// A name typed without a suffix gets ".vtp", before the dialog asks about replacing
+// a file, so the question is about the file really written and the Open dialog's
+// filter shows it afterwards.
+QString MainWindow::askProjectSaveName()
+{
+    const QFileInfo last(settings->value(SettingsKeys::lastDir, QString()).toString());
+    QFileDialog dialog(this, tr("Save Project"), last.isDir() ? last.filePath() : last.path(), tr(projectFilter));
+    dialog.setOptions(fileDialogOptions);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(projectSuffix);
+    if (!last.filePath().isEmpty() && !last.isDir())
+        dialog.selectFile(last.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    QString fileName = dialog.selectedFiles().first();
+    // Desktop dialogs may leave the suffix to the program.
+    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + projectSuffix;
+    return fileName;
 }
 
 void MainWindow::on_action_New_Project_triggered()
@@ -91,44 +116,66 @@ void MainWindow::on_action_Open_Project_triggered()
         qDebug() << "on_action_Open_Project_triggered complete";
         return;
     }
-    showEmptyTour();
-
     const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Project"), lastDir, tr(projectFilter),
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Project"), lastDir,
+                                                          tr(projectFilter) + QStringLiteral(";;") + tr(allFilesFilter),
                                                           nullptr, fileDialogOptions);
     if (fileName.isEmpty()) {
-        qDebug() << "on_action_Open_Project_triggered complete";
-        return;
+        showEmptyTour();
+    } else {
+        settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
+        loadProject(fileName);
     }
-
-    openProjectFile(fileName);
     qDebug() << "on_action_Open_Project_triggered complete";
 }
 
-// Replaces the tour by the project in fileName and shows it from its start.
-void MainWindow::openProjectFile(const QString &fileName)
+bool MainWindow::openProject(const QString &fileName)
 {
-    tour.reset();
-    // Steps recorded on the tour that was open would act on this one.
-    undoStack.clear();
-    ui->display->clearScene();
-    settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
-    settings->setValue(SettingsKeys::lastFileName, fileName);
-    if (!tour.load(fileName)) {
-        // Whatever was half read goes, and so does the name: a later Save must ask
-        // for a new one instead of writing an empty tour over the unreadable file.
-        tour.reset();
-        settings->setValue(SettingsKeys::lastFileName, QString());
+    if (workRunning || !settleUnsavedChanges())
+        return false;
+    return loadProject(fileName);
+}
+
+void MainWindow::openRecentProject(const QString &fileName)
+{
+    if (workRunning)
+        return;
+    if (!QFileInfo(fileName).isFile()) {
+        recentProjects->remove(fileName);
+        QMessageBox::warning(this, tr("Recent Projects"),
+                             tr("The project \"%1\" no longer exists. It has been taken off the list of recent "
+                                "projects.")
+                                 .arg(QDir::toNativeSeparators(fileName)),
+                             QMessageBox::Ok);
+        return;
+    }
+    openProject(fileName);
+}
+
+// The file is read into a tour of its own; the tour on screen is only replaced when
+// the whole file could be read, so a failed open loses nothing.
+bool MainWindow::loadProject(const QString &fileName)
+{
+    Tour opened;
+    if (!opened.load(fileName)) {
         QMessageBox::critical(this, tr("Error Opening Project"),
                               tr("The project \"%1\" could not be read.").arg(QDir::toNativeSeparators(fileName)),
                               QMessageBox::Ok);
+        return false;
     }
-
+    // The viewer reads the displayed scene's nodes from the tour on every repaint.
+    ui->display->clearScene();
+    tour = opened;
+    // A new tour starts a new history; nothing of the old tour can be undone into it.
+    undoStack.clear();
+    settings->setValue(SettingsKeys::lastFileName, fileName);
+    recentProjects->add(fileName);
     ui->display->setView(0, 0);
     ui->display->setNorthOffset(0);
     refreshScenes(QString());
     refreshNodes(QString());
     updateWindowTitle();
+    return true;
 }
 
 void MainWindow::on_action_Save_Project_triggered()

@@ -1,27 +1,37 @@
-// The scene list's current row is always the scene on display: moving it with the
-// keyboard shows the scene it lands on, exactly as a click does, so the highlighted
-// scene is the one Delete removes.
+// The current row of the scene list and of the node list is always the scene on
+// display and the selected node: moving it with the keyboard shows what it lands on,
+// exactly as a click does, so the highlighted item is the one Delete removes.
 #include "ui/mainwindow.h"
 
 #include "ui/mainwindowform.h"
 
 #include <QListWidget>
 
-void MainWindow::followSceneListRow()
+void MainWindow::followListRow(QListWidget *list, QString MainWindow::*shownId,
+                               void (MainWindow::*show)(QListWidgetItem *))
 {
-    QListWidget *list = ui->scenes_listWidget;
-    connect(list, &QListWidget::currentItemChanged, this, [this, list] {
+    connect(list, &QListWidget::currentItemChanged, this, [this, list, shownId, show] {
         // Looked at once the event that moved the row is over: a click has then
-        // shown its scene already, and a move made by refreshScenes (which makes the
-        // displayed scene current, or clears the row) agrees with the display.
-        // Only a row that still differs, moved by the keyboard, is followed.
+        // shown its item already, and a move made by refreshScenes or refreshNodes
+        // (which make the shown item current, or clear the row) agrees with the
+        // display. Only a row that still differs, moved by the keyboard, is followed.
         QMetaObject::invokeMethod(
             this,
-            [this, list] {
+            [this, list, shownId, show] {
                 QListWidgetItem *item = list->currentItem();
-                if (item && item->data(Qt::UserRole).toString() != currentSceneId)
-                    on_scenes_listWidget_itemClicked(item);
+                if (item && item->data(Qt::UserRole).toString() != this->*shownId)
+                    (this->*show)(item);
             },
             Qt::QueuedConnection);
     });
+}
+
+void MainWindow::followSceneListRow()
+{
+    followListRow(ui->scenes_listWidget, &MainWindow::currentSceneId, &MainWindow::on_scenes_listWidget_itemClicked);
+}
+
+void MainWindow::followNodeListRow()
+{
+    followListRow(ui->node_listWidget, &MainWindow::currentNodeId, &MainWindow::on_node_listWidget_itemClicked);
 }

@@ -3,6 +3,7 @@
 
 #include "ui/commands/changescenecommand.h"
 #include "ui/commands/listentrycommand.h"
+#include "ui/importimagecheck.h"
 #include "ui/mainwindowform.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
@@ -167,8 +168,9 @@ void MainWindow::addScene()
         this, tr("Import Rectilinear Image"), lastImageDir,
         tr("Jpeg Image (*.jpg); Tif Image (*.tiff); PNG Image (*.png); All Files (*.*)"), nullptr,
         fileDialogOptions);
-    if (!fileName.isEmpty()) {
+    if (!fileName.isEmpty())
         settings->setValue(SettingsKeys::lastImageDir, QFileInfo(fileName).absoluteFilePath());
+    if (!fileName.isEmpty() && checkImportImage(this, fileName)) {
         Scene scene;
         scene.setImageFolder(fileName);
         scene.setSceneName(QFileInfo(fileName).baseName());

@@ -12,6 +12,7 @@ const QLatin1String lastImageDir("lastimagedir");         // start of the scene 
 const QLatin1String lastOutputFolder("lastoutputfolder"); // start of the export folder dialogs
 const QLatin1String webServerCommand("webservercommand");
 const QLatin1String webServerFolder("webserverfolder");
+const QLatin1String recentProjects("recentprojects");   // File > Recent Projects, newest first
 }
 
 #endif

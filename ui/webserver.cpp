@@ -2,7 +2,9 @@
 
 #include "ui/webserverform.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,9 +120,30 @@ void WebServer::on_setFolder_pushButton_clicked()
 
 void WebServer::on_start_pushButton_clicked()
 {
+    run();
+}
+
+bool WebServer::isRunning() const
+{
+    return process != nullptr;
+}
+
+void WebServer::run()
+{
     if (process)
         return;
     ui->webserverOutput_plainTextEdit->clear();
+    // Without a folder the server would serve whatever folder the editor happens to
+    // run in, which may hold anything but a tour.
+    if (m_folder.isEmpty()) {
+        appendLine(tr("No folder to serve: click Set and choose the folder of an exported tour."));
+        return;
+    }
+    if (!QFileInfo(m_folder).isDir()) {
+        appendLine(tr("The folder \"%1\" does not exist: click Set and choose the folder of an exported tour.")
+                       .arg(QDir::toNativeSeparators(m_folder)));
+        return;
+    }
 
     QString commandLine = m_command;
     commandLine.replace(folderPlaceholder, m_folder);

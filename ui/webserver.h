@@ -23,6 +23,11 @@ public:
     QString command() const { return m_command; }
     QString folder() const { return m_folder; }
 
+    // What the Run button does: starts the command in the folder. A missing folder is
+    // refused with a line in the output saying why.
+    void run();
+    bool isRunning() const;
+
     // The program and arguments a start runs: the template is split at every single
     // space first (two spaces give an empty argument), and only then is "%FOLDER%"
     // filled in, so a folder whose path holds spaces stays one argument.

@@ -24,6 +24,7 @@ private slots:
     void libraryListsNameInstalledFiles_data();
     void libraryListsNameInstalledFiles();
     void desktopEntryIsValid();
+    void projectFilesOpenInVantora();
     void installedExporterWritesTour_data();
     void installedExporterWritesTour();
     void exporterFailsOnMissingProject();
@@ -65,6 +66,7 @@ void InstallTest::treeHoldsEverything_data()
     QTest::newRow("pannellum template") << "lib/Vantora/pannellum/ptour.html" << false;
     QTest::newRow("desktop entry") << "share/applications/org.vantora.Vantora.desktop" << false;
     QTest::newRow("metainfo") << "share/metainfo/org.vantora.Vantora.metainfo.xml" << false;
+    QTest::newRow("project file type") << "share/mime/packages/org.vantora.Vantora.xml" << false;
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/org.vantora.Vantora.svg" << false;
     QTest::newRow("small icon") << "share/icons/hicolor/24x24/apps/org.vantora.Vantora.png" << false;
     QTest::newRow("large icon") << "share/icons/hicolor/512x512/apps/org.vantora.Vantora.png" << false;
@@ -116,6 +118,32 @@ void InstallTest::desktopEntryIsValid()
     const QByteArray out = run(validator, {prefixPath("share/applications/org.vantora.Vantora.desktop")},
                                &exitCode, &errors);
     QVERIFY2(exitCode == 0, (out + errors).constData());
+}
+
+// The entry takes a file and names the project type, and the type file is one the
+// desktop's MIME database takes: "*.vtp" then maps to that type.
+void InstallTest::projectFilesOpenInVantora()
+{
+    QFile entry(prefixPath("share/applications/org.vantora.Vantora.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = entry.readAll().split('\n');
+    QVERIFY(lines.contains("Exec=vantora %f"));
+    QVERIFY(lines.contains("MimeType=application/x-vantora-project;"));
+
+    const QString updater = QStandardPaths::findExecutable("update-mime-database");
+    if (updater.isEmpty())
+        QSKIP("update-mime-database is not installed (package shared-mime-info)");
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath("mime/packages")));
+    QVERIFY(QFile::copy(prefixPath("share/mime/packages/org.vantora.Vantora.xml"),
+                        data.filePath("mime/packages/org.vantora.Vantora.xml")));
+    int exitCode = -1;
+    QByteArray errors;
+    const QByteArray out = run(updater, {data.filePath("mime")}, &exitCode, &errors);
+    QVERIFY2(exitCode == 0, (out + errors).constData());
+    QFile globs(data.filePath("mime/globs2"));
+    QVERIFY(globs.open(QIODevice::ReadOnly));
+    QVERIFY(globs.readAll().contains(":application/x-vantora-project:*.vtp"));
 }
 
 QString InstallTest::makeProject(const QString &folder)

@@ -9,12 +9,23 @@
 #include "ui/settingskeys.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Stands in for the system browser: records the pages it is asked to open.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+};
 
 class ExportMenuTest : public QObject
 {
@@ -33,6 +44,8 @@ private slots:
     void cancelDuringTiles();
     void busyWindowIgnoresTheCommand();
     void sceneTilesThroughTheWindow();
+    void openInBrowser_data();
+    void openInBrowser();
 
 private:
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
@@ -111,7 +124,7 @@ void ExportMenuTest::exports()
     watcher->fileAnswers << output;
 
     trigger(qPrintable(action));
-    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QCOMPARE(watcher->messages, QStringList{"Tour Exported|Tour exported to " + output});
     QCOMPARE(watcher->fileDialogTitles, QStringList{dialogTitle});
     for (const QString &file : files)
         QVERIFY2(QFile::exists(output + "/" + file), qPrintable(file));
@@ -180,7 +193,8 @@ void ExportMenuTest::linkToMissingSceneWarnsAfterExport()
     trigger("action_ExportPanellum");
     // The tour is exported all the same; the box comes after it.
     QCOMPARE(watcher->messages,
-             QStringList{"Export Warnings|The link \"Door\" in scene Hall leads to a scene that no longer exists"});
+             (QStringList{"Export Warnings|The link \"Door\" in scene Hall leads to a scene that no longer exists",
+                          "Tour Exported|Tour exported to " + dir->filePath("site")}));
     QVERIFY(QFile::exists(dir->filePath("site/ptour.html")));
 }
 
@@ -227,6 +241,65 @@ void ExportMenuTest::sceneTilesThroughTheWindow()
     QCOMPARE(faceSize, 1024);
     QVERIFY(QFile::exists(dir->filePath("out/3/u/3/3.jpg")));
     QCOMPARE(progress().findChild<QProgressBar *>("progressBar")->value() % 100, 0);
+}
+
+void ExportMenuTest::openInBrowser_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("page"); // "" when no browser is opened
+    QTest::newRow("marzipano, open") << "action_ExportMarzipano" << int(QMessageBox::Open)
+                                     << "http://localhost:8765/mtour.html";
+    QTest::newRow("pannellum, open") << "action_ExportPanellum" << int(QMessageBox::Open)
+                                     << "http://localhost:8765/ptour.html";
+    QTest::newRow("close") << "action_ExportMarzipano" << int(QMessageBox::Close) << "";
+}
+
+void ExportMenuTest::openInBrowser()
+{
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    QFETCH(QString, page);
+    // A stand-in server: it only has to keep running where it was started.
+    const QString server = dir->filePath("server.sh");
+    {
+        QFile script(server);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\npwd > \"$1\"\nexec sleep 30\n");
+    }
+    QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WebServer &runner = MainWindowTest::webServer(*window);
+    const QString ranIn = dir->filePath("ran-in.txt");
+    runner.setCommand(server + " " + ranIn + " localhost:8765");
+    BrowserStandIn browser;
+    QDesktopServices::setUrlHandler("http", &browser, "openUrl");
+
+    addScenes(256);
+    const QString output = dir->filePath("site");
+    QVERIFY(QDir().mkpath(output));
+    watcher->fileAnswers << output;
+    watcher->questionAnswers << QMessageBox::StandardButton(answer);
+    trigger(qPrintable(action));
+    QDesktopServices::unsetUrlHandler("http");
+
+    QCOMPARE(watcher->messages, QStringList{"Tour Exported|Tour exported to " + output});
+    if (page.isEmpty()) {
+        QVERIFY(browser.opened.isEmpty());
+        QVERIFY(!runner.isRunning());
+        QVERIFY(!runner.isVisible());
+        return;
+    }
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(page)});
+    QCOMPARE(runner.folder(), output);
+    QVERIFY(runner.isRunning());
+    QVERIFY(runner.isVisible());
+    QTRY_VERIFY(QFileInfo(ranIn).size() > 0);
+    QFile where(ranIn);
+    QVERIFY(where.open(QIODevice::ReadOnly));
+    QCOMPARE(QFileInfo(QString::fromLocal8Bit(where.readAll().trimmed())).canonicalFilePath(),
+             QFileInfo(output).canonicalFilePath());
+    runner.setFolder(QString());
+    QVERIFY(!runner.isRunning());
 }
 
 QTEST_MAIN(ExportMenuTest)

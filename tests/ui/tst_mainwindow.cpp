@@ -69,7 +69,8 @@ void MainWindowTest_::menus_data()
     QTest::addColumn<QStringList>("entries"); // action object names, "-" for a rule
 
     QTest::newRow("File") << "menu_File" << "&File"
-                          << QStringList{"action_New_Project", "action_Open_Project", "action_Import_Web_Tour", "-",
+                          << QStringList{"action_New_Project", "action_Open_Project", "menu_Recent_Projects",
+                                         "action_Import_Web_Tour", "-",
                                          "action_Save_Project",
                                          "action_Save_Project_As", "-", "action_Web_Server", "-", "actionE_xit"};
     QTest::newRow("Edit") << "menu_EditHistory" << "&Edit" << QStringList{"action_Undo", "action_Redo"};
@@ -100,7 +101,7 @@ void MainWindowTest_::menus()
     QCOMPARE(m->title(), title);
     QStringList seen;
     for (QAction *a : m->actions())
-        seen << (a->isSeparator() ? QString("-") : a->objectName());
+        seen << (a->isSeparator() ? QString("-") : a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(seen, entries);
 }
 
@@ -108,7 +109,16 @@ void MainWindowTest_::actions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
 
+    const QHash<QString, QKeySequence> shortcuts{
+        {"action_New_Project", QKeySequence(Qt::CTRL + Qt::Key_N)},
+        {"action_Open_Project", QKeySequence(Qt::CTRL + Qt::Key_O)},
+        {"action_Save_Project", QKeySequence(Qt::CTRL + Qt::Key_S)},
+        {"action_Save_Project_As", QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S)},
+        {"actionE_xit", QKeySequence(Qt::CTRL + Qt::Key_Q)},
+        {"action_Delete_Scene", QKeySequence(QKeySequence::Delete)},
+        {"action_Delete_Node", QKeySequence(QKeySequence::Delete)}};
     const QList<QPair<const char *, const char *>> table = {
         {"action_New_Project", "&New Project"}, {"action_Open_Project", "&Open Project"},
         {"action_Import_Web_Tour", "&Import Web Tour\u2026"},
@@ -120,19 +130,20 @@ void MainWindowTest_::actions_data()
         {"action_ExportMarzipano", "Export &Marzipano"}, {"action_ExportPanellum", "Export &Panellum"},
         {"action_About", "&About"}};
     for (const auto &row : table)
-        QTest::newRow(row.first) << row.first << row.second;
+        QTest::newRow(row.first) << row.first << row.second << shortcuts.value(row.first);
 }
 
 void MainWindowTest_::actions()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
 
     MainWindow w;
     auto *a = w.findChild<QAction *>(name);
     QVERIFY(a);
     QCOMPARE(a->text(), text);
-    QVERIFY(a->shortcut().isEmpty());
+    QCOMPARE(a->shortcut(), shortcut);
     QVERIFY(a->icon().isNull());
     QCOMPARE(a->isCheckable(), name == "action_Load_Hi_Res_If_Avail");
     QVERIFY(!a->isChecked());
@@ -171,7 +182,8 @@ void MainWindowTest_::widgets_data()
     QTest::newRow("destination") << "nodedestination_comboBox" << "QComboBox" << "";
     QTest::newRow("description") << "nodedescription_plainTextEdit" << "QPlainTextEdit" << "Description";
     QTest::newRow("url") << "nodeUrl_lineEdit" << "QLineEdit" << "Media / Link URL";
-    QTest::newRow("type") << "nodetype_comboBox" << "QComboBox" << "";
+    // A combo box that opens a grid of the types instead of a list.
+    QTest::newRow("type") << "nodetype_comboBox" << "NodeTypeBox" << "";
     QTest::newRow("display") << "display" << "SceneViewWidget" << "";
 }
 
@@ -185,6 +197,8 @@ void MainWindowTest_::widgets()
     QWidget *widget = w.findChild<QWidget *>(name);
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(QString(widget->metaObject()->className()), className);
+    if (name == "nodetype_comboBox")
+        QVERIFY(widget->inherits("QComboBox"));
     if (auto *box = qobject_cast<QGroupBox *>(widget))
         QCOMPARE(box->title(), text);
     else if (auto *label = qobject_cast<QLabel *>(widget))

@@ -279,15 +279,31 @@ void SceneListTest::cancelDuringImport()
 
 void SceneListTest::unreadableImageShowsError()
 {
+    // Refused at the import already: no scene is made of it.
     const QString path = dir.path() + "/broken.jpg";
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("this is not a picture");
     f.close();
     import(path);
+    QCOMPARE(watcher->messages,
+             QStringList{"Error Importing Image|\"" + path + "\" is not an image Vantora can read. No scene was added."});
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+    QVERIFY(!QFileInfo::exists(dir.path() + "/broken"));
+
+    // A picture that breaks after its import fails when the scene is shown again.
+    watcher->messages.clear();
+    const QString later = makePanorama(dir.path(), "later.jpg");
+    import(later);
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 1);
+    QVERIFY(QDir(dir.path() + "/later").removeRecursively());
+    QVERIFY(QFile::remove(later));
+    QVERIFY(QFile::copy(path, later));
+    MainWindowTest::changeScene(*window, MainWindowTest::tour(*window).scene(0).id());
     QCOMPARE(watcher->messages, QStringList{"Error Changing Scene|Unable to Read Equirectangular Image"});
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 1);
-    QVERIFY(!QFileInfo::exists(dir.path() + "/broken"));
+    QVERIFY(!QFileInfo::exists(dir.path() + "/later/face000_preview.png"));
 }
 
 void SceneListTest::doBuildWithoutImage()

@@ -266,7 +266,7 @@ void SceneWorkTest::errorBoxHasNoProgressUnderIt()
     QFETCH(QString, command);
     QFETCH(QString, message);
     const QString broken = w->folderPath() + "/broken.jpg";
-    QFile file(broken);
+    QFile file(w->folderPath() + "/not-a-picture.jpg");
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("this is not a picture");
     file.close();
@@ -276,7 +276,17 @@ void SceneWorkTest::errorBoxHasNoProgressUnderIt()
         if (w->progress().isVisible())
             progressUnderBox << box->text();
     };
-    w->importImage(broken);
+    // The picture breaks after its import, which refuses broken files.
+    const QString otherId = w->importScene("other.jpg");
+    const QString brokenId = w->importScene("broken.jpg");
+    QVERIFY(QDir(w->folderPath() + "/broken").removeRecursively());
+    QVERIFY(QFile::remove(broken));
+    QVERIFY(file.copy(broken));
+    QVERIFY(w->dialogs().messages.isEmpty());
+    if (command == "change") {
+        w->clickScene(otherId);
+        w->clickScene(brokenId);
+    }
     if (command == "batch") {
         w->dialogs().messages.clear();
         w->main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();

@@ -1,5 +1,6 @@
 // The web server runner: its form, how a command line becomes a program and its
 // arguments, and real servers started, fetched from and stopped.
+#include "ui/serverpageaddress.h"
 #include "ui/webserver.h"
 
 #include <QDir>
@@ -50,6 +51,10 @@ private slots:
     void programThatCannotStart_data();
     void programThatCannotStart();
     void serverEndingByItself();
+    void noFolderNoServer_data();
+    void noFolderNoServer();
+    void pageAddress_data();
+    void pageAddress();
 
 private:
     static QPushButton *button(WebServer &w, const char *name) { return w.findChild<QPushButton *>(name); }
@@ -161,8 +166,10 @@ void WebServerTest::programThatCannotStart()
     QFETCH(QString, command);
     QFETCH(QString, program);
 
+    QTemporaryDir dir;
     WebServer w;
     w.setCommand(command);
+    w.setFolder(dir.path());
     button(w, "start_pushButton")->click();
     QTRY_VERIFY(button(w, "start_pushButton")->isEnabled());
     QVERIFY(!button(w, "stop_pushButton")->isEnabled());
@@ -180,12 +187,69 @@ void WebServerTest::programThatCannotStart()
 
 void WebServerTest::serverEndingByItself()
 {
+    QTemporaryDir dir;
     WebServer w;
     w.setCommand("false");
+    w.setFolder(dir.path());
     button(w, "start_pushButton")->click();
     QTRY_VERIFY(button(w, "start_pushButton")->isEnabled());
     QVERIFY(!button(w, "stop_pushButton")->isEnabled());
     QVERIFY2(output(w).endsWith("Server Stopped (exit code1)\n"), qPrintable(output(w)));
+}
+
+void WebServerTest::noFolderNoServer_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no folder set") << ""
+                                   << "No folder to serve: click Set and choose the folder of an exported tour.";
+    QTest::newRow("folder gone") << "/nowhere/tour"
+                                 << "The folder \"/nowhere/tour\" does not exist: click Set and choose the folder "
+                                    "of an exported tour.";
+}
+
+// Without a folder the server would serve the editor's own working folder.
+void WebServerTest::noFolderNoServer()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, why);
+    QTemporaryDir marker;
+    const QString ran = marker.path() + "/ran";
+    WebServer w;
+    w.setCommand("touch " + ran);
+    w.setFolder(folder);
+    button(w, "start_pushButton")->click();
+    QCOMPARE(output(w), why);
+    QVERIFY(!w.isRunning());
+    QVERIFY(button(w, "start_pushButton")->isEnabled());
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(ran));
+
+    // With a folder it runs.
+    w.setFolder(marker.path());
+    w.run();
+    QTRY_VERIFY(QFile::exists(ran));
+    QTRY_VERIFY(!w.isRunning());
+}
+
+void WebServerTest::pageAddress_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("default") << "php -S localhost:8000" << "http://localhost:8000/mtour.html";
+    QTest::newRow("address and folder") << "php -S 127.0.0.1:8080 -t %FOLDER%" << "http://127.0.0.1:8080/mtour.html";
+    QTest::newRow("every address") << "php -S 0.0.0.0:9000" << "http://localhost:9000/mtour.html";
+    QTest::newRow("port only") << "python3 -m http.server 8081 --directory %FOLDER%"
+                               << "http://localhost:8081/mtour.html";
+    QTest::newRow("nothing to go by") << "my-server %FOLDER%" << "http://localhost:8000/mtour.html";
+    QTest::newRow("IPv6") << "php -S [::1]:8002" << "http://[::1]:8002/mtour.html";
+}
+
+void WebServerTest::pageAddress()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    QCOMPARE(serverPageAddress(command, "mtour.html").toString(), address);
 }
 
 QTEST_MAIN(WebServerTest)

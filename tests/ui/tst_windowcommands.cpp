@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,8 @@ void WindowCommandsTest::webServerShowsTheOneRunner()
     w.show();
     WebServer &runner = MainWindowTest::webServer(w);
     runner.setCommand("echo still here");
+    QTemporaryDir folder;
+    runner.setFolder(folder.path());
     QAction *menu = w.findChild<QAction *>("action_Web_Server");
     menu->trigger();
     QVERIFY(runner.isVisible());

@@ -8,7 +8,6 @@
 #include "demotour.h"
 #include "screengrab.h"
 
-#include "model/nodetype.h"
 #include "ui/mainwindow.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -16,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -221,31 +220,25 @@ void Driver::shootProgress()
 
 void Driver::shootNodeTypes()
 {
-    // The type box's popup is taller than the screen, so its items are laid out as a
-    // sheet instead: the same icons the box offers, with the names the export uses.
+    // The type box opens its grid of every type; the picture shows it over the window.
     auto *types = child<QComboBox>("nodetype_comboBox");
     if (!types)
         return;
-    const int columns = 6;
-    const int cell = 120;
-    const int rows = (types->count() + columns - 1) / columns;
-    QImage sheet(columns * cell, rows * cell, QImage::Format_ARGB32);
-    sheet.fill(QColor(0x88, 0x88, 0xaa));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    QFont font = QApplication::font();
-    font.setPixelSize(15);
-    painter.setFont(font);
-    for (int i = 0; i < types->count(); ++i) {
-        const QRect box((i % columns) * cell, (i / columns) * cell, cell, cell);
-        const int type = types->itemData(i).toInt();
-        painter.drawPixmap(box.x() + (cell - 72) / 2, box.y() + 10, types->itemIcon(i).pixmap(72, 72));
-        painter.drawText(box.adjusted(0, 88, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromLatin1(nodeTypeName(type)));
-    }
-    painter.end();
-    if (!saveShot(QPixmap::fromImage(sheet), out.filePath(QStringLiteral("node-types.png"))))
+    // The pointer away from the grid, so that no type shows as hovered.
+    QCursor::setPos(0, 0);
+    types->showPopup();
+    settle(500);
+    auto *picker = window.findChild<QWidget *>(QStringLiteral("nodeTypePicker"));
+    if (!picker || !picker->isVisible()) {
+        std::fprintf(stderr, "the node type grid did not open\n");
         ++failures;
+        return;
+    }
+    const QRect area = globalRect(picker).united(globalRect(types)).adjusted(-8, -8, 8, 8);
+    if (!saveShot(grabScreenRect(area), out.filePath(QStringLiteral("node-types.png"))))
+        ++failures;
+    types->hidePopup();
+    settle(300);
 }
 
 void Driver::shootProperties()

@@ -55,9 +55,14 @@ int main(int argc, char *argv[])
     }
     tour.setOverwriteLibraryFiles(options.overwriteLibraryFiles);
 
-    // Every source is looked at first, before anything is written: a file that cannot be a
-    // panorama (a device, a pipe, a cut-off file) ends the run now, naming it; an odd
-    // shape is worth a warning only.
+    const QString outputFolder = QDir::cleanPath(QFileInfo(options.outputFolder).absoluteFilePath());
+    const QString invalid = exportValidationError(tour, options.outputFolder.isEmpty() ? QString() : outputFolder);
+    if (!invalid.isEmpty()) {
+        message(QStringLiteral("Error: ") + invalid);
+        return ExitFailed;
+    }
+    // Every source is looked at before anything is written: a file that cannot be a
+    // panorama ends the run now, naming it; an odd shape is worth a warning only.
     for (const Scene &scene : tour.scenes()) {
         const QFileInfo source(scene.imageFolder());
         // A source that is gone may have left faces behind; the export decides.
@@ -70,12 +75,6 @@ int main(int argc, char *argv[])
         }
         if (!check.hasPanoramaRatio())
             message(QStringLiteral("warning: ") + check.ratioWarning());
-    }
-    const QString outputFolder = QDir::cleanPath(QFileInfo(options.outputFolder).absoluteFilePath());
-    const QString invalid = exportValidationError(tour, options.outputFolder.isEmpty() ? QString() : outputFolder);
-    if (!invalid.isEmpty()) {
-        message(QStringLiteral("Error: ") + invalid);
-        return ExitFailed;
     }
     if (!QDir().mkpath(outputFolder)) {
         message(QStringLiteral("cannot create the output folder ") + outputFolder);

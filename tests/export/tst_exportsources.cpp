@@ -147,8 +147,9 @@ void TestExportSources::unusableSourcesAreRefused()
     const QByteArray png = ImageFiles::encode(96, 48, "PNG");
     if (kind == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(image).constData(), 0600), 0);
+    // A device behind an image's name: the name passes every check on names.
     if (kind == "device")
-        image = "/dev/zero";
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), image));
     if (kind == "cut")
         QVERIFY(ImageFiles::write(image, jpeg.left(jpeg.size() * 3 / 4)));
     if (kind == "cutpng")

@@ -25,14 +25,14 @@ QString FaceFile::temporaryPrefix()
 }
 
 bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop,
-                    int compression)
+                    int level)
 {
     // A short write on a full disk can go unreported until the data reaches the
     // disk, so the face is synced and read back before it replaces the old one.
     WholeFile::Options options;
     options.stop = std::move(stop);
     options.verify = true;
-    return WholeFile::writeImage(image, path, "png", options, compression) == WholeFile::Written;
+    return WholeFile::writeImage(image, path, "png", options, level) == WholeFile::Written;
 }
 
 bool FaceFile::looksComplete(const QString &path, int side, int *foundSide)

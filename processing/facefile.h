@@ -1,6 +1,8 @@
 #ifndef FACEFILE_H
 #define FACEFILE_H
 
+#include "processing/pngencoder.h"
+
 #include <QImage>
 #include <QString>
 
@@ -17,12 +19,12 @@ class FaceFile
 public:
     // Writes `image` as PNG to `path`. False, with nothing left behind, when any
     // step fails or `stop` is set meanwhile (encoding then ends at once).
-    // `compression` as QImageWriter::setCompression takes it; -1 is zlib's default.
+    // `level` is zlib's compression level; -1 is zlib's default.
     static bool save(const QImage &image, const QString &path,
-                     std::shared_ptr<const std::atomic<bool>> stop = nullptr, int compression = -1);
-    // zlib level 1: five times quicker to write than the default level, same pixels,
+                     std::shared_ptr<const std::atomic<bool>> stop = nullptr, int level = -1);
+    // zlib level 1: several times quicker to write than the default level, same pixels,
     // files about a quarter larger. Used for full-size faces.
-    static constexpr int FastCompression = 11;
+    static constexpr int FastCompression = PngEncoder::FastestLevel;
     // A cheap check made before a face is trusted: a PNG signature, a square image
     // (of `side` pixels unless side is 0) and the closing chunk at the very end, which
     // a file cut short lacks. The side found is stored in *foundSide.

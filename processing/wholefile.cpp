@@ -1,6 +1,7 @@
 #include "processing/wholefile.h"
 
 #include "processing/abortablefile.h"
+#include "processing/pngencoder.h"
 #include "processing/stoppablebuffer.h"
 
 #include <QFile>
@@ -141,18 +142,23 @@ WholeFile::Status WholeFile::write(const QString &path, const QByteArray &bytes,
 }
 
 WholeFile::Status WholeFile::writeImage(const QImage &image, const QString &path, const QByteArray &format,
-                                        const Options &options, int compression)
+                                        const Options &options, int pngLevel)
 {
     if (image.isNull() || path.isEmpty())
         return Failed;
     const QByteArray chosen = format.isEmpty() ? QFileInfo(path).suffix().toLower().toLatin1() : format;
-    StoppableBuffer encoded(options.stop);
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, chosen);
-    if (compression >= 0)
-        writer.setCompression(compression);
-    if (!writer.write(image))
-        return Failed;
-    encoded.close();
-    return write(path, encoded.data(), options);
+    QByteArray bytes;
+    if (chosen == "png") {
+        if (!PngEncoder::encode(image, bytes, pngLevel, options.stop.get()))
+            return Failed;
+    } else {
+        StoppableBuffer encoded(options.stop);
+        encoded.open(QIODevice::WriteOnly);
+        QImageWriter writer(&encoded, chosen);
+        if (!writer.write(image))
+            return Failed;
+        encoded.close();
+        bytes = encoded.data();
+    }
+    return write(path, bytes, options);
 }

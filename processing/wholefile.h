@@ -30,9 +30,10 @@ public:
     static Status write(const QString &path, const QByteArray &bytes, const Options &options = Options());
 
     // Encodes the image in memory in `format` (by default the one the path's suffix
-    // names) at the writer's default quality, then writes it as above.
+    // names) at the writer's default quality, then writes it as above. PNG goes
+    // through PngEncoder, at zlib level `pngLevel` (-1: zlib's default).
     static Status writeImage(const QImage &image, const QString &path, const QByteArray &format = QByteArray(),
-                             const Options &options = Options(), int compression = -1);
+                             const Options &options = Options(), int pngLevel = -1);
 
     // The start of the temporary names, so leftovers can be recognised.
     static QString temporaryPrefix();

@@ -80,23 +80,6 @@ bool encodeRows(png_structp png, png_infop info, const QImage &image, bool alpha
 
 } // namespace
 
-bool PngEncoder::isOpaque(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return true;
-    if (image.format() != QImage::Format_ARGB32)
-        return isOpaque(image.convertToFormat(QImage::Format_ARGB32));
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        QRgb all = 0xff000000u;
-        for (int x = 0; x < image.width(); ++x)
-            all &= line[x];
-        if (qAlpha(all) != 255)
-            return false;
-    }
-    return true;
-}
-
 bool PngEncoder::encode(const QImage &image, QByteArray &out, int level, const std::atomic<bool> *stop)
 {
     out.clear();
@@ -109,7 +92,9 @@ bool PngEncoder::encode(const QImage &image, QByteArray &out, int level, const s
         rows = rows.convertToFormat(rows.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (rows.isNull())
         return false;
-    const bool alpha = !isOpaque(rows);
+    // Faces kept in memory after a build and faces read back from their files must
+    // be the same images, format included.
+    const bool alpha = rows.hasAlphaChannel();
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
     if (!png)

@@ -7,10 +7,11 @@
 #include <atomic>
 
 // Every PNG the program writes is encoded here, in memory, straight through libpng:
-// 8 bits a channel, RGB when every pixel is opaque and RGBA otherwise, rows taken
-// from the image as they are (no converted copy of an RGB32 or ARGB32 image), each
-// row filtered with the Up filter, which costs next to nothing and, on photographs,
-// compresses about as well as trying every filter at several times the cost.
+// 8 bits a channel, RGBA for an image whose format has alpha and RGB otherwise (so a
+// file read back gives an image of the format written), rows taken from the image as
+// they are (no converted copy of an RGB32 or ARGB32 image), each row filtered with
+// the Up filter, which costs next to nothing and, on photographs, compresses about as
+// well as trying every filter at several times the cost.
 class PngEncoder
 {
 public:
@@ -23,8 +24,6 @@ public:
     // encoder fails or `stop` is set meanwhile, which ends the encoding at the next row.
     static bool encode(const QImage &image, QByteArray &out, int level = DefaultLevel,
                        const std::atomic<bool> *stop = nullptr);
-    // Whether every pixel has full alpha (always so for formats without alpha).
-    static bool isOpaque(const QImage &image);
 };
 
 #endif

@@ -115,6 +115,8 @@ measure "$build_only" "$bench" --full-build "$image"
 
 large_name="vantora-export, cold, 16384x8192"
 if [ "$large" = 1 ]; then
+    rm -rf "$work/large"
+    mkdir -p "$work/large"
     "$bench" --make-panorama "$work/large/pano.jpg" 16384 8192
     "$bench" --make-project "$work/large/pano.jpg" "$work/large/tour.vtp"
     export XDG_CACHE_HOME="$work/large/cache"

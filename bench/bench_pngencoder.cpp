@@ -1,5 +1,6 @@
 // Face PNG writing: PngEncoder (the program's only PNG writer) beside Qt's own PNG
-// writer, on a photo-like face or on a face file given. Prints CPU time, wall time
+// writer, on a photo-like face or on a face file given, and PngEncoder on the same
+// face held without alpha (RGB32), which it writes as RGB. Prints CPU time, wall time
 // and file size of each, and whether the pixels read back are the same. A benchmark,
 // not a test: it checks nothing.
 //
@@ -88,7 +89,7 @@ void measure(const char *name, const QImage &face, const std::function<QByteArra
         bestCpu = qMin(bestCpu, cpuSeconds() - cpu);
         bestWall = qMin(bestWall, wall.nsecsElapsed() / 1e9);
     }
-    std::printf("  %-34s cpu %6.2f s   wall %6.2f s   %7.1f MiB   %s\n", name, bestCpu, bestWall,
+    std::printf("  %-36s cpu %6.2f s   wall %6.2f s   %7.1f MiB   %s\n", name, bestCpu, bestWall,
                 bytes.size() / 1048576.0, samePixels(face, bytes) ? "same pixels" : "PIXELS DIFFER");
     std::fflush(stdout);
 }
@@ -129,6 +130,9 @@ int main(int argc, char *argv[])
     // Qt's compression 11 is zlib level 1, the level full-size faces were written at.
     measure("Qt writer, zlib level 1", face, [&] { return qtPng(face, 11); });
     measure("PngEncoder, zlib level 1, Up filter", face, [&] { return ourPng(face, PngEncoder::FastestLevel); });
+    // An opaque face held as RGB32 is written without its alpha channel.
+    const QImage opaque = face.convertToFormat(QImage::Format_RGB32);
+    measure("PngEncoder, zlib level 1, Up, RGB", face, [&] { return ourPng(opaque, PngEncoder::FastestLevel); });
     measure("Qt writer, zlib default", face, [&] { return qtPng(face, -1); });
     measure("PngEncoder, zlib default, Up filter", face, [&] { return ourPng(face, PngEncoder::DefaultLevel); });
     return 0;

@@ -17,6 +17,7 @@
 # On a loaded machine the wall times stretch with the load; the CPU ratio is the
 # figure that holds.
 set -euo pipefail
+trap 'echo "compare_export: the command on line $LINENO failed" >&2' ERR
 
 large=0
 peer_defaults=0

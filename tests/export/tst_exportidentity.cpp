@@ -6,7 +6,8 @@
 // their decoded pixels, so a better PNG encoder is free to write other bytes.
 //
 // The list (exportidentity.sha256 beside this file) is made from code whose output is
-// known good:  VANTORA_RECORD_IDENTITY=1 build/tests/export/tst_exportidentity
+// known good:
+//   QT_QPA_PLATFORM=offscreen VANTORA_RECORD_IDENTITY=1 build/tests/export/tst_exportidentity
 
 #include "exportfixture.h"
 #include "model/nodetype.h"
@@ -131,8 +132,8 @@ Sums readRecorded()
 bool writeRecorded(const Sums &sums)
 {
     QByteArray text = "# SHA-256 of every file an export of the test tour writes (PNG files: of their pixels).\n"
-                      "# Regenerate only from known-good code: VANTORA_RECORD_IDENTITY=1 "
-                      "build/tests/export/tst_exportidentity\n";
+                      "# Regenerate only from known-good code: QT_QPA_PLATFORM=offscreen "
+                      "VANTORA_RECORD_IDENTITY=1 build/tests/export/tst_exportidentity\n";
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         text += it.value() + "  " + it.key().toUtf8() + '\n';
     return ExportFixture::writeFile(recordedListPath(), text);

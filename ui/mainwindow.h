@@ -133,9 +133,6 @@ private:
 
     // Tour export (ui/mainwindowexport.cpp).
     bool validateExport(const QString &outputFolder);
-    ResultCode exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
-                                const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
-                                int &levelCount, int &faceSize);
     void exportTour(bool marzipano);
     void offerExportedTour(const QString &folder, const QString &page);
 

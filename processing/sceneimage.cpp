@@ -27,6 +27,8 @@ SceneImage::SceneImage()
 {
     for (Face *&f : faces)
         f = new Face;
+    for (std::atomic<bool> &streamed : m_streamed)
+        streamed = false;
     reset();
 }
 
@@ -136,8 +138,9 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
     total = (buildNeeded ? 100 : 0) + (buildOnly ? 0 : 100);
     base = 0;
 
-    // Full-size faces built here and loaded next are handed over in memory.
-    m_keepBuiltFaces = !buildOnly;
+    // Full-size faces built here and loaded next are handed over in memory, unless
+    // they are streamed as they are built.
+    m_keepBuiltFaces = !buildOnly && !m_stream;
     if (buildNeeded) {
         QString built;
         const ResultCode result = build(imagePath, built, buildPreviews);
@@ -166,7 +169,7 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
         FaceStamp::remove(folder, loadPreviews);
         total = 200;
         base = 0;
-        m_keepBuiltFaces = true;
+        m_keepBuiltFaces = !m_stream;
         result = build(imagePath, folder, loadPreviews);
         base = 100;
         if (result != Success)
@@ -317,6 +320,9 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
         result = writeFaces(map, sampled, upscaled, folder, preview, faceSize, savedSize, stamp);
         if (result != WriteFailed)
             return result;
+        // A stream that cannot write its own output is not helped by another folder.
+        if (m_streamFailure.load() != Success)
+            return ResultCode(m_streamFailure.load());
         const QString reason = FaceFolder::failedWriteReason(folder);
         problems << FaceFolder::problemLine(folder, reason.isEmpty() ? QStringLiteral("a face could not be written")
                                                                       : reason);
@@ -352,7 +358,9 @@ ResultCode SceneImage::writeFaces(MapTranslation &map, const UpscaledImage &samp
 {
     const bool shrinking = savedSize < faceSize;
     ResultCode result = Success;
-    if (shrinking)
+    if (m_stream && !preview)
+        result = startStream(savedSize);
+    if (shrinking && result == Success)
         result = buildKeptFaces(map, sampled, upscaled, folder, faceSize, savedSize);
     for (int i = 0; i < 6 && result == Success && !shrinking; ++i) {
         Face face;
@@ -399,6 +407,8 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
         return InputNotDefined;
     if (m_abort)
         return OperationCancelled;
+    if (m_stream && !preview)
+        return streamFiles(folder);
 
     // Faces just built and written are taken as they are: their files were read back
     // and compared, and decoding them again would give the same pixels.
@@ -471,6 +481,14 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
 
 ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString &path)
 {
+    QImage images[6];
+    for (int i = 0; i < 6; ++i)
+        images[i] = *faces[i];
+    return writeCubeStrip(images, size, order, path);
+}
+
+ResultCode SceneImage::writeCubeStrip(const QImage faces[6], int size, const int order[6], const QString &path)
+{
     if (!order)
         return InvalidPointer;
     if (size <= 0)
@@ -485,7 +503,7 @@ ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString
     strip.fill(0);
     QPainter painter(&strip);
     for (int k = 0; k < 6; ++k) {
-        const QImage &f = *faces[order[k]];
+        const QImage &f = faces[order[k]];
         painter.drawImage(QPoint(0, k * size), f.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     painter.end();

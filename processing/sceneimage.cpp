@@ -257,19 +257,10 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
     emit progressUpdate(QStringLiteral("UpScaling Equirectangular Image"));
     if (m_abort)
         return OperationCancelled;
-    // The six faces read 6 S^2 pixels of the upscaled image (a ninth of that when
-    // only the kept pixels are built). When that is less than the image holds
-    // (always so for previews) its pixels are computed as the faces ask for them;
-    // otherwise scaling the whole image once is cheaper.
     UpscaledImage sampled;
     QImage upscaled;
-    if (6.0 * builtSize * builtSize < double(upWidth) * upHeight)
-        sampled = UpscaledImage(image, upWidth, upHeight);
-    if (sampled.isNull()) {
-        upscaled = image.scaled(upWidth, upHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (upscaled.width() != upWidth || upscaled.height() != upHeight)
-            return InsufficientMemory;
-    }
+    if (!makeFaceSource(image, upWidth, upHeight, builtSize, sampled, upscaled))
+        return InsufficientMemory;
     image = QImage();
 
     // Beside the image when that folder takes files, else in the per-user one; the
@@ -333,7 +324,35 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
             return WriteFailed;
         }
         stepsDone = stepsBeforeFaces;
+        // A streamed build lets go of its source once the last face is built.
+        if (sampled.isNull() && upscaled.isNull()) {
+            result = decodeSource(imagePath, preview, image);
+            if (result != Success)
+                return result;
+            if (qint64(n) * image.width() != upWidth || qint64(n) * image.height() != upHeight)
+                return ReadEquirectangularFailed;
+            if (!makeFaceSource(image, upWidth, upHeight, builtSize, sampled, upscaled))
+                return InsufficientMemory;
+            image = QImage();
+        }
     }
+}
+
+bool SceneImage::makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
+                                QImage &upscaled)
+{
+    // The six faces read 6 S^2 pixels of the upscaled image (a ninth of that when
+    // only the kept pixels are built). When that is less than the image holds
+    // (always so for previews) its pixels are computed as the faces ask for them;
+    // otherwise scaling the whole image once is cheaper.
+    if (6.0 * builtSize * builtSize < double(upWidth) * upHeight)
+        sampled = UpscaledImage(image, upWidth, upHeight);
+    if (sampled.isNull()) {
+        upscaled = image.scaled(upWidth, upHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (upscaled.width() != upWidth || upscaled.height() != upHeight)
+            return false;
+    }
+    return true;
 }
 
 QString SceneImage::nextWritableFolder(const QStringList &places, int &next, bool preview,
@@ -352,7 +371,7 @@ QString SceneImage::nextWritableFolder(const QStringList &places, int &next, boo
     return QString();
 }
 
-ResultCode SceneImage::writeFaces(MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
                                   const QString &folder, bool preview, int faceSize, int savedSize,
                                   const QByteArray &stamp)
 {

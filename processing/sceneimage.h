@@ -76,12 +76,18 @@ private:
     // Builds in the first face folder that can be written and sets `folder` to it.
     ResultCode build(const QString &imagePath, QString &folder, bool preview);
     QString nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const;
-    ResultCode writeFaces(MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+    // `sampled` or `upscaled` is the faces' source; a streamed build releases it once
+    // the last face is built.
+    ResultCode writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
                           const QString &folder, bool preview, int faceSize, int savedSize, const QByteArray &stamp);
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
+    // The image as the faces read it: sampled on demand, or upscaled whole when the
+    // faces read more pixels than that holds. False when memory runs out.
+    static bool makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
+                               QImage &upscaled);
     // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
-    ResultCode buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+    ResultCode buildKeptFaces(const MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
                               const QString &folder, int faceSize, int savedSize);
     // The stream's side of the faces, told once (sceneimagestream.cpp).
     ResultCode startStream(int side);

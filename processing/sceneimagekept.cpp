@@ -25,8 +25,8 @@ struct FaceProgress {
 
 } // namespace
 
-ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled,
-                                      const QImage &upscaled, const QString &folder, int faceSize, int savedSize)
+ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
+                                      const QString &folder, int faceSize, int savedSize)
 {
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
     const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
@@ -35,6 +35,7 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledI
     for (int i = 0; i < 6; ++i)
         mapFiles[i] = map.fileName(i, upWidth, upHeight, faceSize);
 
+    std::atomic<int> built{0};
     const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &stop) {
         progress[i].phase = Building;
         const KeptFaceBuilder builder(mapFiles[i], i, upWidth, upHeight, faceSize, savedSize);
@@ -42,6 +43,12 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledI
                                                    : builder.build(sampled, face, *stop, progress[i].columns);
         if (result == Success)
             progress[i].phase = Saving;
+        // Streamed faces need the source no longer once the last one is built: it
+        // goes while the last faces are saved and cut.
+        if (result == Success && ++built == 6 && m_stream) {
+            sampled = UpscaledImage();
+            upscaled = QImage();
+        }
         return result;
     };
     const auto save = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {

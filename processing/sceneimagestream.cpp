@@ -7,12 +7,30 @@
 #include "processing/facefile.h"
 #include "processing/facepipeline.h"
 #include "processing/facestream.h"
+#include "processing/hugepages.h"
 #include "processing/upscaledimage.h"
+
+#include <QImageReader>
 
 namespace {
 
 // The source and two faces together up to this size: see streamedFacesHeld.
 const qint64 TwoFaceBudget = qint64(512) << 20;
+
+// Reads a face into an image made beforehand and backed by large pages: the decoder
+// writes tens of megabytes into it once, and with small pages every 4 KiB of them
+// would first fault. The pixels are those QImage::load gives.
+bool decodeFace(const QString &path, QImage &face)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && format != QImage::Format_Invalid) {
+        face = QImage(size, format);
+        adviseHugePages(face);
+    }
+    return reader.read(&face);
+}
 
 } // namespace
 
@@ -94,7 +112,7 @@ ResultCode SceneImage::streamFiles(const QString &folder)
         decoded[i] = m_streamed[i].load();
     const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &) {
         if (!decoded[i].load()) {
-            if (!face.load(faceFileName(folder, i, false)))
+            if (!decodeFace(faceFileName(folder, i, false), face))
                 return LoadFullSizeFaceFailed;
             decoded[i] = true;
         }

@@ -34,11 +34,17 @@ QImage TileCutter::tile(int x, int y, int width, int height) const
         return m_level.copy(x, y, width, height);
     QImage view(m_level.constBits() + qsizetype(y) * m_level.bytesPerLine() + qsizetype(x) * (depth / 8), width,
                 height, m_level.bytesPerLine(), m_level.format());
-    view.setDotsPerMeterX(m_level.dotsPerMeterX());
-    view.setDotsPerMeterY(m_level.dotsPerMeterY());
-    view.setDevicePixelRatio(m_level.devicePixelRatio());
-    view.setOffset(m_level.offset());
-    view.setColorSpace(m_level.colorSpace());
+    // Each setter detaches the view, that is copies it: only what differs is set.
+    if (view.dotsPerMeterX() != m_level.dotsPerMeterX())
+        view.setDotsPerMeterX(m_level.dotsPerMeterX());
+    if (view.dotsPerMeterY() != m_level.dotsPerMeterY())
+        view.setDotsPerMeterY(m_level.dotsPerMeterY());
+    if (view.devicePixelRatio() != m_level.devicePixelRatio())
+        view.setDevicePixelRatio(m_level.devicePixelRatio());
+    if (view.offset() != m_level.offset())
+        view.setOffset(m_level.offset());
+    if (view.colorSpace() != m_level.colorSpace())
+        view.setColorSpace(m_level.colorSpace());
     for (const QString &key : m_level.textKeys())
         view.setText(key, m_level.text(key));
     return view;

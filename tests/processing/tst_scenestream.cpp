@@ -4,6 +4,8 @@
 
 #include "cachefolder.h"
 #include "scenefixtures.h"
+#include "testmount.h"
+#include "processing/facefolder.h"
 #include "processing/facestream.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
@@ -44,7 +46,6 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            ++taken[i];
             ++order;
             maxInHand = qMax(maxInHand, ++inHand);
             hashes[i] = pixelHash(face);
@@ -59,6 +60,7 @@ public:
             return WriteFailed;
         if (stop.load())
             return OperationCancelled;
+        ++taken[i];
         return Success;
     }
     void poll() override
@@ -80,7 +82,8 @@ public:
     int takenAtCancel = 0;
     int starts = 0;
     int side = 0;
-    int taken[6] = {};
+    int taken[6] = {}; // taken to the end
+
     int order = 0;
     int inHand = 0;
     int maxInHand = 0;
@@ -106,6 +109,7 @@ private slots:
     void startFailureStopsBeforeAnyFace();
     void cancelStopsTheStream_data();
     void cancelStopsTheStream();
+    void faceFolderLostAfterLastFace();
 
 private:
     QString image() const { return m_dir->path() + "/scene.jpg"; }
@@ -225,6 +229,36 @@ void TestSceneStream::cancelStopsTheStream()
     QVERIFY2(stream.order <= stream.takenAtCancel + 1,
              qPrintable(QString("%1 after %2").arg(stream.order).arg(stream.takenAtCancel)));
     QVERIFY(stream.order < 6);
+}
+
+// The faces' folder turns read-only once the last face is built, when the source has
+// already been let go: it is read again, the faces go to the per-user folder, and the
+// stream takes each face to the end once (a face it was taking when the save failed
+// is given again).
+void TestSceneStream::faceFolderLostAfterLastFace()
+{
+    TestMount mount;
+    if (!mount.skipReason().isEmpty())
+        QSKIP(qPrintable(mount.skipReason()));
+    const QString image = mount.path() + "/beach.jpg";
+    QVERIFY(writePanorama(image, 1024, 512, 6));
+    SceneImage scene;
+    RecordingStream stream(scene);
+    bool madeReadOnly = false;
+    connect(&scene, &SceneImage::progressUpdate, this, [&](const QString &text) {
+        if (text == "Saving Face: 5" && !madeReadOnly)
+            madeReadOnly = mount.setReadOnly(true);
+    });
+    QCOMPARE(scene.streamScene(image, stream), ResultCode(Success));
+    QVERIFY(madeReadOnly);
+    QCOMPARE(SceneImage::faceFolderFor(image), FaceFolder::perUser(image));
+    SceneImage loaded;
+    QCOMPARE(loaded.loadScene(image, false, false, false, false), ResultCode(Success));
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(stream.taken[i], 1);
+        QVERIFY2(stream.hashes[i] == pixelHash(loaded.face(i)), qPrintable(QString::number(i)));
+    }
+    QVERIFY(mount.setReadOnly(false));
 }
 
 QTEST_GUILESS_MAIN(TestSceneStream)

@@ -92,6 +92,19 @@ bool writeWholeFaceTiles(const QString &image, const QString &folder)
                                folder + "/preview.jpg") == Success;
 }
 
+// Cases that run with faces built on the way and with faces already on disk.
+void addFaceRows()
+{
+    QTest::addColumn<bool>("facesOnDisk");
+    QTest::newRow("faces built on the way") << false;
+    QTest::newRow("faces loaded") << true;
+}
+
+bool buildFaces(const QString &image)
+{
+    return SceneImage().loadScene(image, false, false, true, true) == Success;
+}
+
 } // namespace
 
 class TestSceneTiles : public QObject
@@ -257,9 +270,7 @@ void TestSceneTiles::cancel()
 
 void TestSceneTiles::streamedTilesMatchWholeFaces_data()
 {
-    QTest::addColumn<bool>("facesOnDisk");
-    QTest::newRow("faces built on the way") << false;
-    QTest::newRow("faces loaded") << true;
+    addFaceRows();
 }
 
 // Each face is cut as soon as it is built or loaded: the tiles and the preview are
@@ -270,10 +281,8 @@ void TestSceneTiles::streamedTilesMatchWholeFaces()
     QTemporaryDir dir;
     const QString image = dir.filePath("pano.jpg");
     QVERIFY(writePanorama(image, 1024, 512, 3));
-    if (facesOnDisk) {
-        SceneImage builder;
-        QCOMPARE(builder.loadScene(image, false, false, true, true), ResultCode(Success));
-    }
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image));
     ExportProgress progress;
     const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("streamed/Hall"), progress);
     QCOMPARE(tiles.result, ResultCode(Success));
@@ -288,9 +297,7 @@ void TestSceneTiles::streamedTilesMatchWholeFaces()
 
 void TestSceneTiles::tileWriteFailureIsReported_data()
 {
-    QTest::addColumn<bool>("facesOnDisk");
-    QTest::newRow("faces built on the way") << false;
-    QTest::newRow("faces loaded") << true;
+    addFaceRows();
 }
 
 // A tile that cannot be written, in the middle of the faces: the step fails with
@@ -301,10 +308,8 @@ void TestSceneTiles::tileWriteFailureIsReported()
     QTemporaryDir dir;
     const QString image = dir.filePath("pano.jpg");
     QVERIFY(writePanorama(image, 1024, 512, 4));
-    if (facesOnDisk) {
-        SceneImage builder;
-        QCOMPARE(builder.loadScene(image, false, false, true, true), ResultCode(Success));
-    }
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image));
     // A plain file where the back face's folder of the top level goes.
     QVERIFY(ExportFixture::writeFile(dir.filePath("Hall/2/b"), "in the way"));
     ExportProgress progress;

@@ -91,6 +91,19 @@ public:
     QImage::Format formats[6] = {};
 };
 
+// Each case runs with faces built on the way and with faces already on disk.
+void addFaceRows()
+{
+    QTest::addColumn<bool>("facesOnDisk");
+    QTest::newRow("while building") << false;
+    QTest::newRow("while loading") << true;
+}
+
+bool buildFaces(const QString &image)
+{
+    return SceneImage().loadScene(image, false, false, true, true) == Success;
+}
+
 } // namespace
 
 class TestSceneStream : public QObject
@@ -139,18 +152,14 @@ void TestSceneStream::cleanup()
 
 void TestSceneStream::eachFaceOnceAsLoaded_data()
 {
-    QTest::addColumn<bool>("facesOnDisk");
-    QTest::newRow("built") << false;
-    QTest::newRow("loaded") << true;
+    addFaceRows();
 }
 
 void TestSceneStream::eachFaceOnceAsLoaded()
 {
     QFETCH(bool, facesOnDisk);
-    if (facesOnDisk) {
-        SceneImage builder;
-        QCOMPARE(builder.loadScene(image(), false, false, true, true), ResultCode(Success));
-    }
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image()));
 
     SceneImage scene;
     RecordingStream stream(scene);
@@ -173,18 +182,14 @@ void TestSceneStream::eachFaceOnceAsLoaded()
 
 void TestSceneStream::streamFailureIsReported_data()
 {
-    QTest::addColumn<bool>("facesOnDisk");
-    QTest::newRow("while building") << false;
-    QTest::newRow("while loading") << true;
+    addFaceRows();
 }
 
 void TestSceneStream::streamFailureIsReported()
 {
     QFETCH(bool, facesOnDisk);
-    if (facesOnDisk) {
-        SceneImage builder;
-        QCOMPARE(builder.loadScene(image(), false, false, true, true), ResultCode(Success));
-    }
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image()));
     SceneImage scene;
     RecordingStream stream(scene);
     stream.failAt = 2;
@@ -207,18 +212,14 @@ void TestSceneStream::startFailureStopsBeforeAnyFace()
 
 void TestSceneStream::cancelStopsTheStream_data()
 {
-    QTest::addColumn<bool>("facesOnDisk");
-    QTest::newRow("while building") << false;
-    QTest::newRow("while loading") << true;
+    addFaceRows();
 }
 
 void TestSceneStream::cancelStopsTheStream()
 {
     QFETCH(bool, facesOnDisk);
-    if (facesOnDisk) {
-        SceneImage builder;
-        QCOMPARE(builder.loadScene(image(), false, false, true, true), ResultCode(Success));
-    }
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image()));
     SceneImage scene;
     RecordingStream stream(scene);
     stream.cancelAfter = 0;

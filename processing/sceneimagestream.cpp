@@ -14,8 +14,10 @@
 
 namespace {
 
-// The source and two faces together up to this size: see streamedFacesHeld.
-const qint64 TwoFaceBudget = qint64(512) << 20;
+// The source and two faces together up to this size (panoramas up to about 7000
+// pixels wide) leave room for a second face: see streamedFacesHeld. Larger ones keep
+// a single face, so an export's peak stays near 9 bytes per source pixel.
+const qint64 TwoFaceBudget = qint64(192) << 20;
 
 // Reads a face into an image made beforehand and backed by large pages: the decoder
 // writes tens of megabytes into it once, and with small pages every 4 KiB of them

@@ -2,7 +2,9 @@
 
 #include "processing/maptranslation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +24,11 @@ const double TruePi = 3.14159265358979323846;
 // left undecided and computed the map's way.
 const double PixelBorder = 1e-6;
 const double WrapBorder = 1e-9;
+// The latitude terms (both at most 1) of the map and of a row border differ by
+// less than 1e-13 for the same latitude; closer than this the entry is computed.
+const double TermBorder = 1e-9;
+// No latitude of either map reaches this far (they stay within 45 and 55 degrees).
+const double UnreachedLatitude = 1.2;
 
 struct SourcePoint {
     double x;
@@ -95,11 +102,26 @@ inline int wholePixel(double coordinate)
 // The whole pixel of an estimated coordinate, when no border lies near it.
 inline bool settled(double estimate, int &whole)
 {
-    const double low = std::floor(estimate - PixelBorder);
-    if (low < 0 || low != std::floor(estimate + PixelBorder))
+    // Truncation is rounding down here, both ends being at least 0.
+    const double lowEnd = estimate - PixelBorder;
+    if (!(lowEnd >= 0))
         return false;
-    whole = int(low);
+    const int low = int(lowEnd);
+    if (int(estimate + PixelBorder) != low)
+        return false;
+    whole = low;
     return true;
+}
+
+// Moves `row` to the source row whose border terms enclose `term`; false when a
+// border is too near to be sure.
+inline bool findRow(const std::vector<double> &borders, double term, int &row)
+{
+    while (term >= borders[size_t(row) + 1])
+        ++row;
+    while (term < borders[size_t(row)])
+        --row;
+    return term - borders[size_t(row)] > TermBorder && borders[size_t(row) + 1] - term > TermBorder;
 }
 
 // sourcePoint's longitude wrap on an estimated u; false when u comes too close
@@ -135,6 +157,29 @@ MapColumns::MapColumns(int width, int height, int faceSize)
     }
     for (size_t i = 0; i < m_atanCentres.size(); ++i)
         m_atanCentres[i] = std::atan(double(i) / 8);
+    m_faceRowBorders = rowBorders(FaceMap);
+    m_axisRowBorders = rowBorders(AxisMap);
+}
+
+// Row m of the source begins at v = 2m / (H - 1) - 1, that is where the face
+// map's latitude atan(term / c) reaches v * HalfPi, and where the axis map's
+// atan(sqrt(term) / c) - HalfPi does. Entry m is the term there; entry 0 and
+// the last are infinite, and so are the borders no latitude reaches.
+std::vector<double> MapColumns::rowBorders(Kind kind) const
+{
+    const int lastRow = int(m_heightSpan);
+    std::vector<double> borders(size_t(lastRow) + 2, std::numeric_limits<double>::infinity());
+    borders.front() = -std::numeric_limits<double>::infinity();
+    for (int m = 1; m <= lastRow; ++m) {
+        const double latitude = kind == FaceMap ? HalfPi * (2.0 * m / lastRow - 1) : 2.0 * m * HalfPi / lastRow;
+        if (latitude <= -UnreachedLatitude)
+            borders[size_t(m)] = -std::numeric_limits<double>::infinity();
+        else if (latitude < UnreachedLatitude) {
+            const double tangent = m_c * std::tan(latitude);
+            borders[size_t(m)] = kind == FaceMap ? tangent : tangent * tangent;
+        }
+    }
+    return borders;
 }
 
 qint64 MapColumns::columnBytes() const
@@ -199,8 +244,9 @@ double MapColumns::estimateAtan2(double y, double x) const
 
 void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int *xs, int *ys) const
 {
+    if (count <= 0)
+        return;
     const double c = m_c;
-    const double toTangent = 1 / c;
     const double b = columnCoordinate(j);
     if (kind == FaceMap) {
         const double longitude = frontLongitude(b, c);
@@ -208,11 +254,14 @@ void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int 
         // Latitudes of the face map stay within 45 degrees, so the longitude never
         // wraps and the source column is the same in every row.
         const int x = wholePixel(sourcePoint(longitude, 0.0, m_widthSpan, m_heightSpan).x);
+        const std::vector<double> &borders = m_faceRowBorders;
+        int row = int(std::upper_bound(borders.begin(), borders.end() - 1, cosLongitude * m_rowA[size_t(rows[0])])
+                      - borders.begin()) - 1;
         for (int r = 0; r < count; ++r) {
             const double a = m_rowA[size_t(rows[r])];
-            const double latitude = estimateAtan(cosLongitude * a * toTangent);
-            int y;
-            if (!settled((0.5 * (latitude / HalfPi) + 0.5) * m_heightSpan, y))
+            // The very product frontLatitude() takes the arc tangent of.
+            int y = findRow(borders, cosLongitude * a, row) ? row : -1;
+            if (y < 0)
                 y = wholePixel(sourcePoint(longitude, frontLatitude(cosLongitude, a, c), m_widthSpan, m_heightSpan).y);
             xs[r] = x;
             ys[r] = y;
@@ -222,18 +271,20 @@ void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int 
 
     // Axis latitudes lie between -90 degrees and 0, so only the longitude wraps.
     const double bSquared = b * b;
+    const std::vector<double> &borders = m_axisRowBorders;
+    int row = int(std::upper_bound(borders.begin(), borders.end() - 1, m_rowASquared[size_t(rows[0])] + bSquared)
+                  - borders.begin()) - 1;
     for (int r = 0; r < count; ++r) {
         const size_t k = size_t(rows[r]);
         const double a = m_rowA[k];
         const double aSquared = m_rowASquared[k];
         int x = 0;
-        int y = 0;
+        // The very sum axisLatitude() takes the square root of.
+        int y = findRow(borders, aSquared + bSquared, row) ? row : -1;
         bool done = false;
-        if (b != 0) {
+        if (b != 0 && y >= 0) {
             double u = (estimateAtan2(-a, b) + HalfPi) / Pi;
-            const double latitude = estimateAtan(std::sqrt(aSquared + bSquared) * toTangent) - HalfPi;
-            done = wrapEstimate(u) && settled((0.5 * u + 0.5) * m_widthSpan, x)
-                && settled((0.5 * (latitude / HalfPi) + 0.5) * m_heightSpan, y);
+            done = wrapEstimate(u) && settled((0.5 * u + 0.5) * m_widthSpan, x);
         }
         if (!done) {
             const SourcePoint point = sourcePoint(axisLongitude(a, b), axisLatitude(aSquared, bSquared, c), m_widthSpan,

@@ -31,33 +31,6 @@ ResultCode SceneImage::buildKeptFaces(const UpscaledImage &sampled, const QImage
     std::atomic<int> nextFace{0};
     std::atomic<int> failure{Success};
 
-    BackgroundJob job(
-        [&](const BackgroundJob::StopFlag &stop) {
-            for (int i = nextFace++; i < 6 && !stop->load() && failure.load() == Success; i = nextFace++) {
-                progress[i].phase = Building;
-                const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
-                QImage face;
-                ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
-                                                     : builder.build(sampled, face, *stop, progress[i].columns);
-                if (result == Success) {
-                    progress[i].phase = Saving;
-                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
-                        result = stop->load() ? OperationCancelled : WriteFailed;
-                }
-                if (result != Success) {
-                    int none = Success;
-                    // The first failure is the one reported; the other workers stop.
-                    failure.compare_exchange_strong(none, result);
-                    stop->store(true);
-                    return;
-                }
-                if (m_keepBuiltFaces)
-                    m_builtFaces[i] = face;
-                progress[i].phase = Done;
-            }
-        },
-        qMin(6, BackgroundJob::idealThreads()));
-
     // Reported in face order, as a build one face after the other would.
     int announcedBuilding = -1;
     int announcedSaving = -1;
@@ -86,6 +59,36 @@ ResultCode SceneImage::buildKeptFaces(const UpscaledImage &sampled, const QImage
             lastPercent = percent;
         }
     };
+    // The faces' progress starts at its own beginning, before any worker moves it on.
+    report();
+
+    BackgroundJob job(
+        [&](const BackgroundJob::StopFlag &stop) {
+            for (int i = nextFace++; i < 6 && !stop->load() && failure.load() == Success; i = nextFace++) {
+                progress[i].phase = Building;
+                const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
+                QImage face;
+                ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
+                                                     : builder.build(sampled, face, *stop, progress[i].columns);
+                if (result == Success) {
+                    progress[i].phase = Saving;
+                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
+                        result = stop->load() ? OperationCancelled : WriteFailed;
+                }
+                if (result != Success) {
+                    int none = Success;
+                    // The first failure is the one reported; the other workers stop.
+                    failure.compare_exchange_strong(none, result);
+                    stop->store(true);
+                    return;
+                }
+                if (m_keepBuiltFaces)
+                    m_builtFaces[i] = face;
+                progress[i].phase = Done;
+            }
+        },
+        qMin(6, BackgroundJob::idealThreads()));
+
     const bool stopped = job.waitProcessingEvents([&]() {
         report();
         return m_abort;

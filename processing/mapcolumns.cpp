@@ -167,7 +167,7 @@ MapColumns::MapColumns(int width, int height, int faceSize)
 // the last are infinite, and so are the borders no latitude reaches.
 std::vector<double> MapColumns::rowBorders(Kind kind) const
 {
-    const int lastRow = int(m_heightSpan);
+    const int lastRow = qMax(0, int(m_heightSpan));
     std::vector<double> borders(size_t(lastRow) + 2, std::numeric_limits<double>::infinity());
     borders.front() = -std::numeric_limits<double>::infinity();
     for (int m = 1; m <= lastRow; ++m) {

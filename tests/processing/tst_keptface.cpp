@@ -145,6 +145,7 @@ void TestKeptFace::sourcePixelsAreTheStoredEntries_data()
     QTest::addColumn<int>("faceSize");
     QTest::newRow("tiny") << 64 << 32 << 4;
     QTest::newRow("one pixel") << 7 << 3 << 1;
+    QTest::newRow("one source row") << 8 << 1 << 5;
     QTest::newRow("odd") << 259 << 133 << 57;
     QTest::newRow("x5 odd face") << 6830 << 3415 << 2049;
     QTest::newRow("8192x4096 at 3072") << 8192 << 4096 << 3072;

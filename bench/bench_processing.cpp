@@ -28,6 +28,7 @@
 #include "processing/tilepyramid.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,13 +120,18 @@ int runFullBuild(const QString &imagePath)
         phase.restart();
     });
     const double cpuBefore = cpuSeconds();
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     const ResultCode result = scene.loadScene(imagePath, false, false, true, true);
     std::printf("    %-34s %7.2f s\n", qPrintable(current), seconds(phase));
     std::printf("  full-size build result %d (%s), %.1f s, CPU %.1f s, load %.1f, peak memory %.0f MiB\n", result,
                 qPrintable(resultMessage(result)), seconds(timer), cpuSeconds() - cpuBefore, loadAverage(), peakMiB());
-    const QStringList maps = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-                                 .entryList({QStringLiteral("translationmatrix_*")}, QDir::Files);
-    std::printf("  map files left in the cache by the full-size build: %d\n", int(maps.size()));
+    // The cache may hold the preview maps of other runs; only files this build wrote count.
+    int written = 0;
+    const QFileInfoList maps = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                   .entryInfoList({QStringLiteral("translationmatrix_*")}, QDir::Files);
+    for (const QFileInfo &map : maps)
+        written += map.lastModified() >= started ? 1 : 0;
+    std::printf("  map files written to the cache by the full-size build: %d\n", written);
     return result;
 }
 

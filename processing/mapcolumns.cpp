@@ -213,33 +213,28 @@ void MapColumns::compute(int first, int count, uchar *faceOut, uchar *axisOut) c
     }
 }
 
-// atan(t) within 1e-15: reduced to [0, 1], then to within 1/16 of a multiple of
+// atan(t) within 1e-15 for 0 <= t <= 1: reduced to within 1/16 of a multiple of
 // 1/8, whose atan is known; the series of the rest is cut where its terms fall
 // below 1e-17.
 double MapColumns::estimateAtan(double t) const
 {
-    double x = std::abs(t);
-    const bool inverted = x > 1;
-    if (inverted)
-        x = 1 / x;
-    const int i = int(x * 8 + 0.5);
+    const int i = int(t * 8 + 0.5);
     const double centre = i * 0.125;
-    const double d = (x - centre) / (1 + x * centre);
+    const double d = (t - centre) / (1 + t * centre);
     const double d2 = d * d;
     const double series = d * (1 + d2 * (-1.0 / 3 + d2 * (1.0 / 5 + d2 * (-1.0 / 7 + d2 * (1.0 / 9 + d2 * (-1.0 / 11))))));
-    double angle = m_atanCentres[size_t(i)] + series;
-    if (inverted)
-        angle = TrueHalfPi - angle;
-    return t < 0 ? -angle : angle;
+    return m_atanCentres[size_t(i)] + series;
 }
 
 // atan2(y, x) within 1e-15 for any x but 0.
 double MapColumns::estimateAtan2(double y, double x) const
 {
-    const double angle = estimateAtan(y / x);
-    if (x > 0)
-        return angle;
-    return std::signbit(y) ? angle - TruePi : angle + TruePi;
+    const double ay = std::abs(y);
+    const double ax = std::abs(x);
+    double angle = ay <= ax ? estimateAtan(ay / ax) : TrueHalfPi - estimateAtan(ax / ay);
+    if (x < 0)
+        angle = TruePi - angle;
+    return std::signbit(y) ? -angle : angle;
 }
 
 void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int *xs, int *ys) const

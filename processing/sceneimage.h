@@ -69,8 +69,8 @@ private:
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
     // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
-    ResultCode buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
-                              const QString &folder, int faceSize, int savedSize);
+    ResultCode buildKeptFaces(const UpscaledImage &sampled, const QImage &upscaled, const QString &folder,
+                              int faceSize, int savedSize);
     ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
                             bool buildOnly);
 

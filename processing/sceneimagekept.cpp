@@ -1,12 +1,12 @@
 // Full-size faces on all processors: each worker takes the next face, builds only
-// the pixels the saved face keeps, and writes it; the calling thread meanwhile
-// processes events, reports progress in face order and passes a Cancel on.
+// the pixels the saved face keeps (computing their map entries itself, so no map
+// file is needed), and writes it; the calling thread meanwhile processes events,
+// reports progress in face order and passes a Cancel on.
 #include "processing/sceneimage.h"
 
 #include "processing/backgroundjob.h"
 #include "processing/facefile.h"
 #include "processing/keptfacebuilder.h"
-#include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
 
 #include <atomic>
@@ -22,44 +22,14 @@ struct FaceProgress {
 
 } // namespace
 
-ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled,
-                                      const QImage &upscaled, const QString &folder, int faceSize, int savedSize)
+ResultCode SceneImage::buildKeptFaces(const UpscaledImage &sampled, const QImage &upscaled, const QString &folder,
+                                      int faceSize, int savedSize)
 {
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
     const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
     FaceProgress progress[6];
     std::atomic<int> nextFace{0};
     std::atomic<int> failure{Success};
-    QString mapFiles[6];
-    for (int i = 0; i < 6; ++i)
-        mapFiles[i] = map.fileName(i, upWidth, upHeight, faceSize);
-
-    BackgroundJob job(
-        [&](const BackgroundJob::StopFlag &stop) {
-            for (int i = nextFace++; i < 6 && !stop->load() && failure.load() == Success; i = nextFace++) {
-                progress[i].phase = Building;
-                const KeptFaceBuilder builder(mapFiles[i], i, upWidth, upHeight, faceSize, savedSize);
-                QImage face;
-                ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
-                                                     : builder.build(sampled, face, *stop, progress[i].columns);
-                if (result == Success) {
-                    progress[i].phase = Saving;
-                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
-                        result = stop->load() ? OperationCancelled : WriteFailed;
-                }
-                if (result != Success) {
-                    int none = Success;
-                    // The first failure is the one reported; the other workers stop.
-                    failure.compare_exchange_strong(none, result);
-                    stop->store(true);
-                    return;
-                }
-                if (m_keepBuiltFaces)
-                    m_builtFaces[i] = face;
-                progress[i].phase = Done;
-            }
-        },
-        qMin(6, BackgroundJob::idealThreads()));
 
     // Reported in face order, as a build one face after the other would.
     int announcedBuilding = -1;
@@ -89,6 +59,36 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledI
             lastPercent = percent;
         }
     };
+    // The faces' progress starts at its own beginning, before any worker moves it on.
+    report();
+
+    BackgroundJob job(
+        [&](const BackgroundJob::StopFlag &stop) {
+            for (int i = nextFace++; i < 6 && !stop->load() && failure.load() == Success; i = nextFace++) {
+                progress[i].phase = Building;
+                const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
+                QImage face;
+                ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
+                                                     : builder.build(sampled, face, *stop, progress[i].columns);
+                if (result == Success) {
+                    progress[i].phase = Saving;
+                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
+                        result = stop->load() ? OperationCancelled : WriteFailed;
+                }
+                if (result != Success) {
+                    int none = Success;
+                    // The first failure is the one reported; the other workers stop.
+                    failure.compare_exchange_strong(none, result);
+                    stop->store(true);
+                    return;
+                }
+                if (m_keepBuiltFaces)
+                    m_builtFaces[i] = face;
+                progress[i].phase = Done;
+            }
+        },
+        qMin(6, BackgroundJob::idealThreads()));
+
     const bool stopped = job.waitProcessingEvents([&]() {
         report();
         return m_abort;

@@ -56,7 +56,9 @@ int main(int argc, char *argv[])
     tour.setOverwriteLibraryFiles(options.overwriteLibraryFiles);
 
     const QString outputFolder = QDir::cleanPath(QFileInfo(options.outputFolder).absoluteFilePath());
-    const QString invalid = exportValidationError(tour, options.outputFolder.isEmpty() ? QString() : outputFolder);
+    const QString projectFile = project.absoluteFilePath();
+    const QString invalid =
+        exportValidationError(tour, options.outputFolder.isEmpty() ? QString() : outputFolder, projectFile);
     if (!invalid.isEmpty()) {
         message(QStringLiteral("Error: ") + invalid);
         return ExitFailed;
@@ -82,15 +84,15 @@ int main(int argc, char *argv[])
     }
 
     const bool marzipano = options.viewer == ExportOptions::Marzipano;
-    TerminalProgress progress(stderr, isatty(fileno(stderr)), tour.sceneCount());
+    TerminalProgress progress(stderr, isatty(fileno(stderr)));
     std::unique_ptr<TourExport> exporter;
     if (marzipano)
-        exporter.reset(new MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), progress));
+        exporter.reset(new MarzipanoExport(tour, libraryFolder(MarzipanoExport::viewer.librarySuffix), progress));
     else
-        exporter.reset(new PannellumExport(tour, libraryFolder(pannellumLibrarySuffix), progress));
+        exporter.reset(new PannellumExport(tour, libraryFolder(PannellumExport::viewer.librarySuffix), progress));
     for (const QString &warning : exportWarnings(tour))
         message(QStringLiteral("warning: ") + warning);
-    const ResultCode result = exporter->run(outputFolder);
+    const ResultCode result = exporter->run(outputFolder, projectFile);
     progress.finishLine();
 
     if (result != Success) {

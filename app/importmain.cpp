@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     if (usageStatus >= 0)
         return usageStatus;
 
-    TerminalProgress progress(stderr, isatty(fileno(stderr)), 0);
+    TerminalProgress progress(stderr, isatty(fileno(stderr)));
     WebTourImport import(progress);
     const bool imported = import.run(options.tour, options.projectFile);
     progress.finishLine();

@@ -1,9 +1,8 @@
 #include "app/terminalprogress.h"
 
-TerminalProgress::TerminalProgress(std::FILE *stream, bool terminal, int sceneCount)
+TerminalProgress::TerminalProgress(std::FILE *stream, bool terminal)
     : stream(stream)
     , terminal(terminal)
-    , sceneCount(sceneCount)
 {
 }
 
@@ -12,13 +11,15 @@ TerminalProgress::~TerminalProgress()
     finishLine();
 }
 
+void TerminalProgress::startScene(int number, int count, const QString &)
+{
+    scenePrefix = QStringLiteral("[%1/%2] ").arg(number).arg(count);
+}
+
 void TerminalProgress::setText1(const QString &newText)
 {
     finishLine();
-    text = newText;
-    // Scene steps carry their number; it is fixed now, before the step is counted done.
-    if (stepsDone < sceneCount && text.startsWith(QLatin1String("Exporting ")))
-        text = QStringLiteral("[%1/%2] ").arg(stepsDone + 1).arg(sceneCount) + text;
+    text = scenePrefix + newText;
     percent = -1;
     draw(false);
 }
@@ -34,8 +35,9 @@ void TerminalProgress::setProgress(int newPercent)
 
 void TerminalProgress::advanceProgressBase(int step)
 {
+    // The scene's step, or a later one, is done; what follows is no scene's.
     if (step > 0)
-        ++stepsDone;
+        scenePrefix.clear();
 }
 
 void TerminalProgress::finishLine()

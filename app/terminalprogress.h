@@ -6,13 +6,15 @@
 #include <cstdio>
 
 // Progress of a command-line export on a stream: one line per step, and on a
-// terminal the current line redrawn in place with the scene's percentage.
+// terminal the current line redrawn in place with the scene's percentage. The lines
+// of a scene's step start with its number, such as "[2/5] ".
 class TerminalProgress : public ExportProgress
 {
 public:
-    TerminalProgress(std::FILE *stream, bool terminal, int sceneCount);
+    TerminalProgress(std::FILE *stream, bool terminal);
     ~TerminalProgress() override;
 
+    void startScene(int number, int count, const QString &sceneName) override;
     void setText1(const QString &text) override;
     void setProgress(int percent) override;
     void advanceProgressBase(int step) override;
@@ -25,8 +27,8 @@ private:
 
     std::FILE *stream;
     bool terminal;
-    int sceneCount;
-    int stepsDone = 0;
+    // "[n/count] " while a scene's step runs, else empty.
+    QString scenePrefix;
     int percent = -1;
     bool lineOpen = false;
     QString text;

@@ -11,6 +11,14 @@ class ExportProgress
 public:
     virtual ~ExportProgress() = default;
 
+    // Scene `number` of `count` (counting from 1), called sceneName, is being
+    // exported: its step follows, with its own heading, until advanceProgressBase.
+    virtual void startScene(int number, int count, const QString &sceneName)
+    {
+        Q_UNUSED(number)
+        Q_UNUSED(count)
+        Q_UNUSED(sceneName)
+    }
     // The step being done, such as "Exporting Hall".
     virtual void setText1(const QString &) {}
     // A detail of the step, such as the face being loaded.

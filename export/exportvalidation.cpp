@@ -70,7 +70,7 @@ QString sceneNameError(const Scene &scene)
 
 } // namespace
 
-QString exportValidationError(const Tour &tour, const QString &outputFolder)
+QString exportValidationError(const Tour &tour, const QString &outputFolder, const QString &projectFile)
 {
     if (outputFolder.isEmpty())
         return QStringLiteral("Output Folder Not Defined.  Please configure in Tour/Properties");
@@ -88,6 +88,7 @@ QString exportValidationError(const Tour &tour, const QString &outputFolder)
             if (other.exportId() == id)
                 ++count;
         }
+        // "follwing" is the message's historical spelling, kept on purpose: users and tests know it this way.
         if (count != 1)
             return QStringLiteral("The follwing scene name exists multiple times: ") + scene.sceneName();
     }
@@ -100,7 +101,7 @@ QString exportValidationError(const Tour &tour, const QString &outputFolder)
         startFound = startFound || scene.id() == tour.startingScene();
     if (!startFound)
         return QStringLiteral("Invalid Starting Scene.  Please configure in Tour/Properties");
-    return sourceOverwriteError(tour, outputFolder);
+    return sourceOverwriteError(tour, outputFolder, projectFile);
 }
 
 bool isUsableExportId(const QString &exportId)

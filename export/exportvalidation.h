@@ -6,9 +6,11 @@
 
 class Tour;
 
-// The checks made before an export writes anything. Returns the message to show
-// under the title "Error", or an empty string when the export may go on.
-QString exportValidationError(const Tour &tour, const QString &outputFolder);
+// The checks made before an export writes anything. projectFile is the file the tour
+// was opened from or saved to ("" for a tour never saved), which the export must not
+// write over. Returns the message to show under the title "Error", or an empty string
+// when the export may go on.
+QString exportValidationError(const Tour &tour, const QString &outputFolder, const QString &projectFile = QString());
 
 // True when the export id names a folder of its own inside the output folder: not
 // empty, "." or "..", which would put the scene's tiles into the output folder itself

@@ -1,9 +1,8 @@
 #include "export/marzipanoexport.h"
 
 #include "export/exportfiles.h"
-#include "export/exporticons.h"
-#include "export/exportprogress.h"
 #include "export/exportvalidation.h"
+#include "export/libraryfiles.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
 
@@ -12,7 +11,6 @@ namespace {
 // The value the configuration has always been written with; keeps files comparable.
 const double pi = 3.141592654;
 const double fieldOfView = 1.2;
-const int iconSize = 256;
 
 double yawOf(int lon)
 {
@@ -29,8 +27,19 @@ double pitchOf(int lat)
 
 } // namespace
 
+const ExportViewer MarzipanoExport::viewer = {
+    marzipanoLibrarySuffix,
+    QT_TRANSLATE_NOOP("MainWindow", "Select Marzipano Output Folder"),
+    // Historical spelling "Exporing Marzioano", kept on purpose: users and tests know the title this way.
+    "Exporing Marzioano",
+    "mtour.js",
+    "var APP_DATA = ",
+    "Saving Marzipano Files",
+    "mtour.html",
+};
+
 MarzipanoExport::MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
-    : TourExport(tour, libraryFolder, progress)
+    : TourExport(viewer, tour, libraryFolder, progress)
 {
 }
 
@@ -142,28 +151,7 @@ QJsonObject MarzipanoExport::configuration() const
     return config;
 }
 
-QString MarzipanoExport::configurationFileName() const
+QList<QPair<QString, QString>> MarzipanoExport::pageSubstitutions() const
 {
-    return QStringLiteral("/mtour.js");
-}
-
-QByteArray MarzipanoExport::configurationPrefix() const
-{
-    return QByteArrayLiteral("var APP_DATA = ");
-}
-
-QString MarzipanoExport::libraryStepText() const
-{
-    return QStringLiteral("Saving Marzipano Files");
-}
-
-ResultCode MarzipanoExport::finish(const QString &outputFolder)
-{
-    progress.setText1(QStringLiteral("Saving Custom Icons"));
-    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true, &failure))
-        return ResourceTransferFailed;
-    return writePage(libraryFolder + QStringLiteral("/mtour.html"), outputFolder + QStringLiteral("/mtour.html"),
-                     {{QStringLiteral("$MPSCENESLIST$"), sceneList},
-                      {QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}},
-                     &failure);
+    return {{QStringLiteral("$MPSCENESLIST$"), sceneList}, {QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}};
 }

@@ -12,6 +12,8 @@ class Node;
 class MarzipanoExport : public TourExport
 {
 public:
+    static const ExportViewer viewer;
+
     MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
 
     // A node's hotspot object; an empty object for the start marker, which the tour
@@ -28,10 +30,7 @@ protected:
     void startConfiguration() override;
     void addScene(const Scene &scene, const SceneTiles &tiles) override;
     QJsonObject configuration() const override;
-    QString configurationFileName() const override;
-    QByteArray configurationPrefix() const override;
-    QString libraryStepText() const override;
-    ResultCode finish(const QString &outputFolder) override;
+    QList<QPair<QString, QString>> pageSubstitutions() const override;
 
 private:
     QJsonObject top;

@@ -1,10 +1,10 @@
 #include "export/pannellumexport.h"
 
 #include "export/exportfiles.h"
-#include "export/exporticons.h"
 #include "export/exportprogress.h"
 #include "export/exportvalidation.h"
 #include "export/fallbackfaces.h"
+#include "export/libraryfiles.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
 
@@ -17,12 +17,23 @@ double degrees(int millidegrees)
     return millidegrees / 1000.0;
 }
 
-const int iconSize = 256;
-
 } // namespace
 
+const ExportViewer PannellumExport::viewer = {
+    pannellumLibrarySuffix,
+    // Historical spelling "Panellum", kept on purpose: users and tests know the text this way.
+    QT_TRANSLATE_NOOP("MainWindow", "Select Panellum Output Folder"),
+    // Historical spelling "Exporing Panellum", kept on purpose: users and tests know the title this way.
+    "Exporing Panellum",
+    "ptour.js",
+    "var tourdata = ",
+    // Historical spelling "Panellum", kept on purpose: users and tests know the text this way.
+    "Saving Panellum Files",
+    "ptour.html",
+};
+
 PannellumExport::PannellumExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
-    : TourExport(tour, libraryFolder, progress)
+    : TourExport(viewer, tour, libraryFolder, progress)
 {
 }
 
@@ -126,22 +137,7 @@ QJsonObject PannellumExport::configuration() const
     return config;
 }
 
-QString PannellumExport::configurationFileName() const
-{
-    return QStringLiteral("/ptour.js");
-}
-
-QByteArray PannellumExport::configurationPrefix() const
-{
-    return QByteArrayLiteral("var tourdata = ");
-}
-
-QString PannellumExport::libraryStepText() const
-{
-    return QStringLiteral("Saving Panellum Files");
-}
-
-ResultCode PannellumExport::finish(const QString &outputFolder)
+ResultCode PannellumExport::writeViewerFiles(const QString &outputFolder)
 {
     progress.setText1(QStringLiteral("Saving Fallback Images"));
     for (const auto &scene : qAsConst(sceneTiles)) {
@@ -149,9 +145,10 @@ ResultCode PannellumExport::finish(const QString &outputFolder)
         if (result != Success)
             return result;
     }
-    progress.setText1(QStringLiteral("Saving Custom Icons"));
-    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true, &failure))
-        return ResourceTransferFailed;
-    return writePage(libraryFolder + QStringLiteral("/ptour.html"), outputFolder + QStringLiteral("/ptour.html"),
-                     {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}}, &failure);
+    return Success;
+}
+
+QList<QPair<QString, QString>> PannellumExport::pageSubstitutions() const
+{
+    return {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}};
 }

@@ -3,9 +3,6 @@
 
 #include "export/tourexport.h"
 
-#include <QList>
-#include <QPair>
-
 class Node;
 
 // A tour for the Pannellum viewer in its multi-resolution mode: "ptour.js" holding
@@ -14,6 +11,8 @@ class Node;
 class PannellumExport : public TourExport
 {
 public:
+    static const ExportViewer viewer;
+
     PannellumExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
 
     static QJsonObject defaults(const Tour &tour);
@@ -24,10 +23,8 @@ protected:
     void startConfiguration() override;
     void addScene(const Scene &scene, const SceneTiles &tiles) override;
     QJsonObject configuration() const override;
-    QString configurationFileName() const override;
-    QByteArray configurationPrefix() const override;
-    QString libraryStepText() const override;
-    ResultCode finish(const QString &outputFolder) override;
+    ResultCode writeViewerFiles(const QString &outputFolder) override;
+    QList<QPair<QString, QString>> pageSubstitutions() const override;
 
 private:
     QJsonObject top;

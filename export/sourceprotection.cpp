@@ -87,7 +87,7 @@ QString native(const QString &path)
 
 } // namespace
 
-QString sourceOverwriteError(const Tour &tour, const QString &outputFolder)
+QString sourceOverwriteError(const Tour &tour, const QString &outputFolder, const QString &projectFile)
 {
     const QString output = canonicalPath(outputFolder);
     const WrittenPaths written(tour);
@@ -103,7 +103,7 @@ QString sourceOverwriteError(const Tour &tour, const QString &outputFolder)
         return QString();
     };
 
-    const QString project = tour.fileName().isEmpty() ? QString() : writtenOver(tour.fileName());
+    const QString project = projectFile.isEmpty() ? QString() : writtenOver(projectFile);
     if (!project.isEmpty())
         return QStringLiteral("The export would write %1, which is the project file").arg(native(project));
 

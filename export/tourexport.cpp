@@ -1,6 +1,7 @@
 #include "export/tourexport.h"
 
 #include "export/exportfiles.h"
+#include "export/exporticons.h"
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
@@ -12,8 +13,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-TourExport::TourExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
-    : tour(tour)
+namespace {
+
+const int iconSize = 256;
+
+} // namespace
+
+TourExport::TourExport(const ExportViewer &viewer, const Tour &tour, const QString &libraryFolder,
+                       ExportProgress &progress)
+    : viewer(viewer)
+    , tour(tour)
     , libraryFolder(libraryFolder)
     , progress(progress)
 {
@@ -21,15 +30,17 @@ TourExport::TourExport(const Tour &tour, const QString &libraryFolder, ExportPro
 
 TourExport::~TourExport() = default;
 
-ResultCode TourExport::run(const QString &outputFolder)
+ResultCode TourExport::run(const QString &outputFolder, const QString &projectFile)
 {
-    failure = sourceOverwriteError(tour, outputFolder);
+    failure = sourceOverwriteError(tour, outputFolder, projectFile);
     if (!failure.isEmpty())
         return WriteFailed;
     removeLeftovers(outputFolder);
     startConfiguration();
     ResultCode result = Success;
+    int number = 0;
     for (const Scene &scene : tour.scenes()) {
+        progress.startScene(++number, tour.sceneCount(), scene.sceneName());
         progress.setText1(QStringLiteral("Exporting ") + scene.sceneName());
         const SceneTiles tiles = exportSceneTiles(scene, ExportSettings::maxTileSize,
                                                   ExportSettings::tilePathPatterns(),
@@ -46,16 +57,29 @@ ResultCode TourExport::run(const QString &outputFolder)
     }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));
-    result = writeConfigurationFile(outputFolder + configurationFileName(), configurationPrefix(), configuration(),
-                                    &failure);
+    result = writeConfigurationFile(outputFolder + QLatin1Char('/') + QLatin1String(viewer.configurationFile),
+                                    QByteArray(viewer.configurationPrefix), configuration(), &failure);
     progress.advanceProgressBase(100);
     if (result != Success)
         return result;
 
-    progress.setText1(libraryStepText());
+    progress.setText1(QString::fromLatin1(viewer.libraryStepText));
     if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles(), &failure))
         return ResourceTransferFailed;
-    return finish(outputFolder);
+    result = writeViewerFiles(outputFolder);
+    if (result != Success)
+        return result;
+
+    progress.setText1(QStringLiteral("Saving Custom Icons"));
+    if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true, &failure))
+        return ResourceTransferFailed;
+    const QString page = QLatin1Char('/') + QLatin1String(viewer.page);
+    return writePage(libraryFolder + page, outputFolder + page, pageSubstitutions(), &failure);
+}
+
+ResultCode TourExport::writeViewerFiles(const QString &)
+{
+    return Success;
 }
 
 void TourExport::removeLeftovers(const QString &outputFolder) const

@@ -1,11 +1,13 @@
 #ifndef TOUREXPORT_H
 #define TOUREXPORT_H
 
+#include "export/exportviewer.h"
 #include "export/scenetiles.h"
 #include "processing/resultcode.h"
 
-#include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class ExportProgress;
@@ -13,20 +15,23 @@ class Scene;
 class Tour;
 
 // One export run of a validated tour into an output folder: the tiles of every scene,
-// then the viewer configuration, the library files and the viewer's own last steps.
-// A viewer fills in the configuration and the page.
+// then the viewer configuration, the library files, the icons and the page. The
+// viewer's names and texts come from its ExportViewer; a viewer's exporter builds the
+// configuration and says what goes into the page.
 class TourExport
 {
 public:
-    TourExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
+    TourExport(const ExportViewer &viewer, const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
     virtual ~TourExport();
 
     TourExport(const TourExport &) = delete;
     TourExport &operator=(const TourExport &) = delete;
 
     // Validation is the caller's job: it shows its messages its own way. The run
-    // still refuses, before writing anything, to write over the tour's own sources.
-    ResultCode run(const QString &outputFolder);
+    // still refuses, before writing anything, to write over the tour's own sources:
+    // its images and projectFile, the file the tour was opened from or saved to
+    // ("" for a tour never saved).
+    ResultCode run(const QString &outputFolder, const QString &projectFile = QString());
 
     // The text to show for a run that ended with `result`: what went wrong in
     // particular when the run knows it (a full disk, a source in the way), otherwise
@@ -37,12 +42,12 @@ protected:
     virtual void startConfiguration() = 0;
     virtual void addScene(const Scene &scene, const SceneTiles &tiles) = 0;
     virtual QJsonObject configuration() const = 0;
-    virtual QString configurationFileName() const = 0; // "/mtour.js" or "/ptour.js"
-    virtual QByteArray configurationPrefix() const = 0;
-    virtual QString libraryStepText() const = 0;
-    // Steps after the library files: icons, the page.
-    virtual ResultCode finish(const QString &outputFolder) = 0;
+    // Files of the viewer's own, written after the library files and before the icons.
+    virtual ResultCode writeViewerFiles(const QString &outputFolder);
+    // The page template's placeholders and what replaces them, in the order they win.
+    virtual QList<QPair<QString, QString>> pageSubstitutions() const = 0;
 
+    const ExportViewer &viewer;
     const Tour &tour;
     const QString libraryFolder;
     ExportProgress &progress;

@@ -16,6 +16,8 @@ public:
     Tour();
 
     void reset();
+    // The tour does not remember its file: whoever opens or saves it keeps the name
+    // (the editor in its settings store, as the current project).
     bool load(const QString &fileName);
     bool save(const QString &fileName);
 
@@ -29,7 +31,6 @@ public:
     bool compass() const { return m_compass; }
     bool autoLoad() const { return m_autoLoad; }
     bool debug() const { return m_debug; }
-    QString fileName() const { return m_fileName; }
     bool overwriteLibraryFiles() const { return m_overwriteLibraryFiles; }
 
     void setTitle(const QString &title);
@@ -64,7 +65,6 @@ private:
     bool m_compass = false;
     bool m_autoLoad = true;
     bool m_debug = false;
-    QString m_fileName;
     Scene placeholderScene{true};
     QList<Scene> m_scenes;
     bool modified = false;

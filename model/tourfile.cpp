@@ -146,12 +146,10 @@ bool Tour::save(const QString &fileName)
     if (!isModified())
         return true;
 
-    const QString target = fileName.isEmpty() ? m_fileName : fileName;
-    m_fileName = target;
-    if (target.isEmpty())
+    if (fileName.isEmpty())
         return false;
 
-    const QString written = linkTarget(target);
+    const QString written = linkTarget(fileName);
     if (written.isEmpty())
         return false;
     const QFileInfo info(written);
@@ -173,7 +171,6 @@ bool Tour::save(const QString &fileName)
 bool Tour::load(const QString &fileName)
 {
     reset();
-    m_fileName = fileName;
 
     const QFileInfo info(fileName);
     if (!info.exists() || !info.isFile() || !info.isReadable())

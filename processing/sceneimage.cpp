@@ -276,15 +276,20 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
 
     MapTranslation map;
     stepsDone = 0;
+    steps = 6;
     const QStringList mapsInUse{map.fileName(0, upWidth, upHeight, faceSize), map.fileName(4, upWidth, upHeight, faceSize)};
     // Held until the faces are built, so no other process trims the pair away; a
     // pair another process is building is waited for rather than written twice.
     MapPairLock pairLock(mapsInUse.first());
-    pairLock.lockUse();
-    if (!map.exists(upWidth, upHeight, faceSize) && !pairLock.waitForBuildTurn([this] { return m_abort; }))
+    // Shrunk faces compute the few map entries they keep as they go; only whole
+    // faces read map files, which stay in the cache for the next build.
+    if (!shrinking)
+        pairLock.lockUse();
+    if (!shrinking && !map.exists(upWidth, upHeight, faceSize) && !pairLock.waitForBuildTurn([this] { return m_abort; }))
         return OperationCancelled;
-    if (map.exists(upWidth, upHeight, faceSize)) {
-        steps = 6;
+    if (shrinking) {
+        // No map files to find or build.
+    } else if (map.exists(upWidth, upHeight, faceSize)) {
         for (const QString &file : mapsInUse)
             MapCache::touch(file);
     } else {
@@ -380,7 +385,7 @@ ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, Q
     if (m_stream && !preview)
         result = startStream(savedSize);
     if (shrinking && result == Success)
-        result = buildKeptFaces(map, sampled, upscaled, folder, faceSize, savedSize);
+        result = buildKeptFaces(sampled, upscaled, folder, faceSize, savedSize);
     for (int i = 0; i < 6 && result == Success && !shrinking; ++i) {
         Face face;
         emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));

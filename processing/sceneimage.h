@@ -87,8 +87,8 @@ private:
     static bool makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
                                QImage &upscaled);
     // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
-    ResultCode buildKeptFaces(const MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
-                              const QString &folder, int faceSize, int savedSize);
+    ResultCode buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
+                              int savedSize);
     // The stream's side of the faces, told once (sceneimagestream.cpp).
     ResultCode startStream(int side);
     // Hands face i on, unless it was handed on before; on any thread.

@@ -1,7 +1,8 @@
 // Full-size faces on all processors: the workers build the faces in turn, only the
-// pixels the saved face keeps, write them and hand them on (kept for the load that
-// follows, or streamed); the calling thread meanwhile processes events, reports
-// progress in face order and passes a Cancel on.
+// pixels the saved face keeps (computing their map entries themselves, so no map file
+// is needed), write them and hand them on (kept for the load that follows, or
+// streamed); the calling thread meanwhile processes events, reports progress in face
+// order and passes a Cancel on.
 #include "processing/sceneimage.h"
 
 #include "processing/backgroundjob.h"
@@ -9,7 +10,6 @@
 #include "processing/facepipeline.h"
 #include "processing/facestream.h"
 #include "processing/keptfacebuilder.h"
-#include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
 
 #include <atomic>
@@ -25,20 +25,16 @@ struct FaceProgress {
 
 } // namespace
 
-ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
-                                      const QString &folder, int faceSize, int savedSize)
+ResultCode SceneImage::buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
+                                      int savedSize)
 {
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
     const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
     FaceProgress progress[6];
-    QString mapFiles[6];
-    for (int i = 0; i < 6; ++i)
-        mapFiles[i] = map.fileName(i, upWidth, upHeight, faceSize);
-
     std::atomic<int> built{0};
     const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &stop) {
         progress[i].phase = Building;
-        const KeptFaceBuilder builder(mapFiles[i], i, upWidth, upHeight, faceSize, savedSize);
+        const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
         const ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
                                                    : builder.build(sampled, face, *stop, progress[i].columns);
         if (result == Success)
@@ -96,6 +92,9 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, UpscaledImage &
             lastPercent = percent;
         }
     };
+    // The faces' progress starts at its own beginning, before any worker moves it on.
+    report();
+
     const ResultCode result = pipeline.run(threads, [&]() {
         report();
         if (m_stream)

@@ -1,5 +1,6 @@
 // Tour > Export Marzipano and Tour > Export Panellum: the folder dialog, validation
-// and the progress dialog around the export engine.
+// and the progress dialog around the export engine. ("Panellum" is the menu text's
+// historical spelling, kept on purpose.)
 #include "ui/mainwindow.h"
 
 #include "export/exportvalidation.h"
@@ -18,23 +19,12 @@
 
 bool MainWindow::validateExport(const QString &outputFolder)
 {
-    const QString message = exportValidationError(tour, outputFolder);
+    const QString project = settings->value(SettingsKeys::lastFileName, QString()).toString();
+    const QString message = exportValidationError(tour, outputFolder, project);
     if (message.isEmpty())
         return true;
     QMessageBox::critical(this, QStringLiteral("Error"), message, QMessageBox::Ok);
     return false;
-}
-
-ResultCode MainWindow::exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
-                                        const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
-                                        int &levelCount, int &faceSize)
-{
-    DialogExportProgress progress(progressDialog);
-    const SceneTiles tiles =
-        ::exportSceneTiles(scene, maxTileSize, patterns, sceneFolder, previewFaceSize, previewOrder, progress);
-    levelCount = tiles.levelCount;
-    faceSize = tiles.faceSize;
-    return tiles.result;
 }
 
 void MainWindow::on_action_ExportMarzipano_triggered()
@@ -57,15 +47,16 @@ void MainWindow::exportTour(bool marzipano)
         return;
     const WorkScope busy(workRunning);
 
-    const QString library = libraryFolder(marzipano ? marzipanoLibrarySuffix : pannellumLibrarySuffix);
+    const ExportViewer &viewer = marzipano ? MarzipanoExport::viewer : PannellumExport::viewer;
+    const QString library = libraryFolder(viewer.librarySuffix);
     const QString lastFolder = settings->value(SettingsKeys::lastOutputFolder, QString()).toString();
     const QString folder = QFileDialog::getExistingDirectory(
-        this, marzipano ? tr("Select Marzipano Output Folder") : tr("Select Panellum Output Folder"), lastFolder,
+        this, tr(viewer.folderDialogTitle), lastFolder,
         fileDialogOptions | QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!validateExport(folder))
         return;
 
-    progressDialog.setTitle(marzipano ? QStringLiteral("Exporing Marzioano") : QStringLiteral("Exporing Panellum"));
+    progressDialog.setTitle(QString::fromLatin1(viewer.progressTitle));
     progressDialog.showDialog();
     progressDialog.setMaximum((tour.sceneCount() + 2) * 100);
     progressDialog.setProgressBase(0);
@@ -74,13 +65,14 @@ void MainWindow::exportTour(bool marzipano)
     // The progress dialog lets events through while the export runs; it works on a
     // copy so nothing that slips through can change the tour under it.
     const Tour snapshot = tour;
+    const QString project = settings->value(SettingsKeys::lastFileName, QString()).toString();
     DialogExportProgress progress(progressDialog);
     std::unique_ptr<TourExport> exporter;
     if (marzipano)
         exporter.reset(new MarzipanoExport(snapshot, library, progress));
     else
         exporter.reset(new PannellumExport(snapshot, library, progress));
-    const ResultCode result = exporter->run(folder);
+    const ResultCode result = exporter->run(folder, project);
 
     // The dialog goes first, so the error box is not hidden behind it.
     progressDialog.hide();
@@ -93,5 +85,5 @@ void MainWindow::exportTour(bool marzipano)
     const QStringList warnings = exportWarnings(snapshot);
     if (!warnings.isEmpty())
         QMessageBox::warning(this, tr("Export Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Ok);
-    offerExportedTour(folder, marzipano ? QStringLiteral("mtour.html") : QStringLiteral("ptour.html"));
+    offerExportedTour(folder, QString::fromLatin1(viewer.page));
 }

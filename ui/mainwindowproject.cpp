@@ -2,7 +2,7 @@
 // save, save as, and the question about unsaved work.
 #include "ui/mainwindow.h"
 
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "ui/recentprojects.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
@@ -14,6 +14,7 @@
 #include <QSettings>
 
 namespace {
+// "*vtp" without a dot is the filter's historical form, kept on purpose: users and tests know it this way.
 const char *const projectFilter = QT_TRANSLATE_NOOP("MainWindow", "Vantora Project Files (*vtp)");
 const char *const allFilesFilter = QT_TRANSLATE_NOOP("MainWindow", "All Files (*)");
 const QLatin1String projectSuffix("vtp");

@@ -5,6 +5,8 @@
 #include "export/exportfiles.h"
 #include "export/exporticons.h"
 #include "export/libraryfiles.h"
+#include "export/marzipanoexport.h"
+#include "export/pannellumexport.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
 #include "processing/face.h"
@@ -159,6 +161,8 @@ private slots:
     void fullDiskFailsEachWrite_data();
     void fullDiskFailsEachWrite();
     void fullDiskWhileCopyingViewerFiles();
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
     void brieflyFullDiskNeverGivesBrokenFiles_data();
     void brieflyFullDiskNeverGivesBrokenFiles();
 };
@@ -447,6 +451,59 @@ void TestExportSafety::fullDiskWhileCopyingViewerFiles()
     // With room again everything is copied.
     QVERIFY(copyLibraryFiles(library, out, true));
     QCOMPARE(readFile(out + "/viewer.js"), QByteArray(200000, 'j'));
+}
+
+void TestExportSafety::fullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file"); // relative to the output folder
+    QTest::newRow("Marzipano configuration") << "configuration" << MarzipanoExport::viewer.configurationFile;
+    QTest::newRow("Pannellum configuration") << "configuration" << PannellumExport::viewer.configurationFile;
+    QTest::newRow("Marzipano page") << "page" << MarzipanoExport::viewer.page;
+    QTest::newRow("Pannellum page") << "page" << PannellumExport::viewer.page;
+    QTest::newRow("library file") << "library" << "viewer.js";
+    QTest::newRow("icon") << "icons" << "vticons/winfo.png";
+}
+
+// A second export into the folder of a first one, on a disk that fills up: every file
+// is written beside its old self and only renamed over it once whole, so the first
+// export's file stays as it was and the failure is reported.
+void TestExportSafety::fullDiskKeepsTheEarlierFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    SmallDisk disk(dir.filePath("small"));
+    if (!disk.mounted())
+        QSKIP("a small file system can only be mounted by root; full-disk cases not run");
+    const QString library = dir.filePath("library");
+    QVERIFY(writeFile(library + "/files.lst", "viewer.js\n"));
+    QVERIFY(writeFile(library + "/viewer.js", QByteArray(20000, 'n')));
+    QVERIFY(writeFile(library + "/page.html", "<title>$TITLE$</title>" + QByteArray(20000, ' ')));
+    const QString out = disk.path() + "/out";
+    const QString path = out + "/" + file;
+    const QByteArray earlier = "the first export's " + file.toUtf8();
+    QVERIFY(writeFile(path, earlier));
+    QVERIFY(disk.fill());
+
+    QString failure;
+    if (kind == "configuration") {
+        const QByteArray prefix = file == "mtour.js" ? MarzipanoExport::viewer.configurationPrefix
+                                                     : PannellumExport::viewer.configurationPrefix;
+        QCOMPARE(writeConfigurationFile(path, prefix, QJsonObject{{"title", QString(5000, 'S')}}, &failure),
+                 WriteFailed);
+    }
+    if (kind == "page")
+        QCOMPARE(writePage(library + "/page.html", path, {{"$TITLE$", "Second"}}, &failure), WriteFailed);
+    if (kind == "library")
+        QVERIFY(!copyLibraryFiles(library, out, true, &failure));
+    if (kind == "icons")
+        QVERIFY(!exportIcons(out + "/vticons", 256, true, &failure));
+    QCOMPARE(failure, "The disk is full: " + path + " could not be written");
+
+    disk.release();
+    QCOMPARE(readFile(path), earlier);
+    QCOMPARE(filesBelow(out), QStringList{file});
 }
 
 void TestExportSafety::brieflyFullDiskNeverGivesBrokenFiles_data()

@@ -99,7 +99,7 @@ void TestProjectFileSafety::saveThroughLinkChangesTheTarget()
     // Images are found relative to the project file itself.
     QCOMPARE(opened.scene(0).imageFolder(), image);
     opened.setTitle("After");
-    QVERIFY(opened.save(QString()));
+    QVERIFY(opened.save(link));
 
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(entries(dir->filePath("desk")), deskBefore);

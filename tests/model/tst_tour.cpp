@@ -70,7 +70,7 @@ private slots:
     void setModifiedReachesScenesAndNodes();
     void sceneLookups();
     void removeScene();
-    void resetKeepsOnlyTheFileName();
+    void resetRestoresEveryDefault();
 };
 
 void TestTour::defaults()
@@ -87,7 +87,6 @@ void TestTour::defaults()
     QCOMPARE(tour.autoLoad(), true);
     QCOMPARE(tour.debug(), false);
     QCOMPARE(tour.overwriteLibraryFiles(), false);
-    QVERIFY(tour.fileName().isEmpty());
     QCOMPARE(tour.sceneCount(), 0);
     QVERIFY(!tour.isModified());
 }
@@ -241,7 +240,7 @@ void TestTour::removeScene()
     QCOMPARE(tour.scene(0).node(0).destId(), QStringLiteral("aaaaaaaaaa"));
 }
 
-void TestTour::resetKeepsOnlyTheFileName()
+void TestTour::resetRestoresEveryDefault()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -257,7 +256,6 @@ void TestTour::resetKeepsOnlyTheFileName()
 
     tour.reset();
     const Tour fresh;
-    QCOMPARE(tour.fileName(), fileName);
     QCOMPARE(tour.title(), fresh.title());
     QCOMPARE(tour.author(), fresh.author());
     QCOMPARE(tour.startingScene(), fresh.startingScene());

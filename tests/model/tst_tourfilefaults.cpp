@@ -153,7 +153,6 @@ void TestTourFileFaults::unreadableFilesFail()
 
     Tour tour = editedTour();
     QVERIFY(!tour.load(fileName));
-    QCOMPARE(tour.fileName(), fileName);
     QCOMPARE(tour.sceneCount(), 0);
     QVERIFY(tour.title().isEmpty());
     QCOMPARE(tour.sceneFade(), 2000);

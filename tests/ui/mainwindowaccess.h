@@ -1,7 +1,6 @@
 #ifndef MAINWINDOWACCESS_H
 #define MAINWINDOWACCESS_H
 
-#include "export/exportsettings.h"
 #include "ui/mainwindow.h"
 
 // Reaches the window's private state for checks that widgets cannot show.
@@ -26,12 +25,6 @@ public:
     static QUndoStack &undoStack(MainWindow &w) { return w.undoStack; }
     static bool workRunning(MainWindow &w) { return w.workRunning; }
     static void setWorkRunning(MainWindow &w, bool running) { w.workRunning = running; }
-    static ResultCode exportSceneTiles(MainWindow &w, const Scene &scene, const QString &folder, int &levels,
-                                       int &faceSize)
-    {
-        return w.exportSceneTiles(scene, ExportSettings::maxTileSize, ExportSettings::tilePathPatterns(), folder,
-                                  ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder, levels, faceSize);
-    }
 };
 
 #endif

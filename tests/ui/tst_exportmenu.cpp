@@ -5,12 +5,14 @@
 #include "modalwatcher.h"
 #include "shownwindow.h"
 
-#include "export/exportsettings.h"
 #include "ui/settingskeys.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -39,6 +41,7 @@ private slots:
     void exports();
     void validationBoxNamesTheScene();
     void cancelledFolderDialog();
+    void openProjectIsNeverWrittenOver();
     void failureHidesProgressFirst();
     void linkToMissingSceneWarnsAfterExport();
     void cancelDuringTiles();
@@ -164,6 +167,27 @@ void ExportMenuTest::cancelledFolderDialog()
     QCOMPARE(lastOutputFolder(), QString("/nowhere/before"));
 }
 
+// The project the window has open, saved where the export would write its
+// configuration: the export is refused before it writes anything.
+void ExportMenuTest::openProjectIsNeverWrittenOver()
+{
+    addScenes(256);
+    const QString site = dir->filePath("site");
+    QVERIFY(QDir().mkpath(site));
+    const QString project = site + "/mtour.js";
+    watcher->fileAnswers << project;
+    trigger("action_Save_Project_As");
+    QTRY_VERIFY(QFile::exists(project));
+    const QByteArray saved = ExportFixture::readFile(project);
+
+    watcher->fileAnswers << site;
+    trigger("action_ExportMarzipano");
+    QCOMPARE(watcher->messages, QStringList{"Error|The export would write " + QFileInfo(site).canonicalFilePath()
+                                            + "/mtour.js, which is the project file"});
+    QCOMPARE(ExportFixture::readFile(project), saved);
+    QVERIFY(!QFile::exists(site + "/LivingRoom"));
+}
+
 void ExportMenuTest::failureHidesProgressFirst()
 {
     addScenes(256);
@@ -233,13 +257,23 @@ void ExportMenuTest::busyWindowIgnoresTheCommand()
 void ExportMenuTest::sceneTilesThroughTheWindow()
 {
     addScenes(1024);
-    int levels = 0, faceSize = 0;
-    const ResultCode result = MainWindowTest::exportSceneTiles(*window, tour().scene(0), dir->filePath("out"),
-                                                               levels, faceSize);
-    QCOMPARE(result, ResultCode(Success));
+    const QString output = dir->filePath("out");
+    QVERIFY(QDir().mkpath(output));
+    watcher->fileAnswers << output;
+    trigger("action_ExportMarzipano");
+    QCOMPARE(watcher->messages, QStringList{"Tour Exported|Tour exported to " + output});
+
+    // The tile step's level count and face size, as the configuration carries them.
+    const QByteArray prefix("var APP_DATA = ");
+    const QByteArray text = ExportFixture::readFile(output + "/mtour.js");
+    QVERIFY(text.startsWith(prefix));
+    const QJsonObject config = QJsonDocument::fromJson(text.mid(prefix.size())).object();
+    const QJsonObject scene = config["scenes"].toArray()[0].toObject();
+    const int levels = scene["levels"].toArray().size() - 1; // level 1 is listed twice
+    const int faceSize = scene["faceSize"].toInt();
     QCOMPARE(levels, 3);
     QCOMPARE(faceSize, 1024);
-    QVERIFY(QFile::exists(dir->filePath("out/3/u/3/3.jpg")));
+    QVERIFY(QFile::exists(output + "/LivingRoom/3/u/3/3.jpg"));
     QCOMPARE(progress().findChild<QProgressBar *>("progressBar")->value() % 100, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "progressheadings.h"
 #include "windowundertest.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -18,18 +19,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QStringList debugLines;
-
-void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
-
-} // namespace
 
 class SceneListTest : public QObject
 {
@@ -86,7 +75,6 @@ void SceneListTest::cleanup()
     watcher = nullptr;
     delete window;
     window = nullptr;
-    qInstallMessageHandler(nullptr);
 }
 
 void SceneListTest::import(const QString &path)
@@ -180,11 +168,20 @@ void SceneListTest::clickingCurrentSceneDoesNothing()
 {
     import(makePanorama(dir.path(), "same.jpg"));
     QListWidgetItem *item = sceneList()->item(0);
-    debugLines.clear();
-    qInstallMessageHandler(collectDebug);
+    const QString id = MainWindowTest::currentSceneId(*window);
+    QCOMPARE(item->data(Qt::UserRole).toString(), id);
+    display()->setView(10000, 20000);
+    QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
+    ProgressHeadings headings(MainWindowTest::progressDialog(*window));
+
     QMetaObject::invokeMethod(window, "on_scenes_listWidget_itemClicked", Q_ARG(QListWidgetItem *, item));
-    qInstallMessageHandler(nullptr);
-    QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join('\n')));
+    // No scene change began, and the view was not turned back to north.
+    QVERIFY2(headings.shown.isEmpty(), qPrintable(headings.shown.join('\n')));
+    QCOMPARE(bearing.count(), 0);
+    QCOMPARE(display()->currentLat(), 10000);
+    QCOMPARE(display()->currentLon(), 20000);
+    QCOMPARE(MainWindowTest::currentSceneId(*window), id);
+    QCOMPARE(sceneList()->currentItem(), item);
 }
 
 void SceneListTest::clickingAnotherSceneShowsIt()

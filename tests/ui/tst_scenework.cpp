@@ -2,6 +2,7 @@
 // runs start nothing, a Cancel is never lost, and no error box sits on top of a
 // progress dialog that still shows.
 
+#include "progressheadings.h"
 #include "windowundertest.h"
 
 #include "viewer/sceneviewwidget.h"
@@ -18,14 +19,6 @@
 #include <functional>
 
 namespace {
-
-QStringList debugLines;
-
-void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
 
 // Every file of a folder with its bytes.
 QMap<QString, QByteArray> folderContents(const QString &folder)
@@ -74,15 +67,6 @@ void pressCancel(ProgressDialog &progress, const QString &how)
         progress.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
 }
 
-bool changeSceneStarted(const QString &id)
-{
-    for (const QString &line : debugLines) {
-        if (line.startsWith("changeScene(") && line.contains(id))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class SceneWorkTest : public QObject
@@ -114,12 +98,10 @@ void SceneWorkTest::init()
 {
     w.reset(new WindowUnderTest);
     QVERIFY(w->ready());
-    debugLines.clear();
 }
 
 void SceneWorkTest::cleanup()
 {
-    qInstallMessageHandler(nullptr);
     w.reset();
 }
 
@@ -155,14 +137,15 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
             w->clickScene(otherId);
         }
     };
-    qInstallMessageHandler(collectDebug);
+    ProgressHeadings headings(progress);
     // A size no other test uses, so the build has maps and faces to make.
     w->importScene("big.jpg", 96, 48);
-    qInstallMessageHandler(nullptr);
 
     QVERIFY(clicked);
     QCOMPARE(w->dialogs().messages, QStringList{"Error Changing Scene|Operation Cancelled"});
-    QVERIFY(!changeSceneStarted(otherId));
+    // No scene change for the other scene began.
+    QVERIFY(headings.shown.contains("Loading Scene: big"));
+    QVERIFY2(!headings.shown.contains("Loading Scene: other"), qPrintable(headings.shown.join('\n')));
     QCOMPARE(folderContents(otherFaces), before);
     const QString bigId = w->tour().scene(2).id();
     QCOMPARE(w->currentSceneId(), bigId);
@@ -199,17 +182,16 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept()
 
     ProgressDialog &progress = w->progress();
     AfterShow cancelAtOnce(&progress, [&] { pressCancel(progress, how); });
-    qInstallMessageHandler(collectDebug);
+    ProgressHeadings headings(progress);
     if (command == "change")
         w->clickScene(firstId);
     else
         w->main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
-    qInstallMessageHandler(nullptr);
 
     QTRY_COMPARE(w->dialogs().messages, QStringList{message});
     QVERIFY(!progress.isVisible());
     if (command == "change") {
-        QVERIFY(changeSceneStarted(firstId));
+        QVERIFY2(headings.shown.contains("Loading Scene: first"), qPrintable(headings.shown.join('\n')));
         QCOMPARE(w->currentSceneId(), firstId);
     } else {
         // Not even the first scene was built.

@@ -1,5 +1,7 @@
 #include "app/toolmessages.h"
 
+#include "app/usage.h"
+
 #include <cstdio>
 
 namespace {
@@ -30,5 +32,6 @@ int usageExitStatus(const char *program, bool help, const QString &error, const 
     if (!help)
         toolMessage(program, error);
     std::fputs(usage.toLocal8Bit().constData(), stderr);
+    std::fprintf(stderr, "%s\n", versionLine());
     return help ? 0 : 2;
 }

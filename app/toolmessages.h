@@ -9,8 +9,8 @@
 void toolMessage(const char *program, const QString &text);
 void installQuietMessageHandler();
 
-// Answers -h and a bad command line: the usage (after the error) on standard error
-// and the exit status, 0 or 2; -1 when the command line can be used.
+// Answers -h and a bad command line: the usage (after the error) and the version line
+// on standard error, and the exit status, 0 or 2; -1 when the command line can be used.
 int usageExitStatus(const char *program, bool help, const QString &error, const QString &usage);
 
 #endif

@@ -1,5 +1,7 @@
 #include "app/usage.h"
 
+#include "app/version.h"
+
 #include <cstdio>
 
 void printUsage()
@@ -10,5 +12,11 @@ void printUsage()
     std::printf(" -f       Use in-built Fonts\n");
     std::printf(" -F       Use System Fonts (default)\n");
     std::printf(" PROJECT.vtp  Open this project\n");
+    std::printf("%s\n", versionLine());
     std::fflush(stdout);
+}
+
+const char *versionLine()
+{
+    return "Vantora " VANTORA_VERSION;
 }

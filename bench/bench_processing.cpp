@@ -1,6 +1,9 @@
-// Throughput and memory of the panorama processing: translation maps, face
-// building, the preview and full-size scene builds (8192x4096 and 16384x8192), and
-// tile export. Prints figures only; it checks nothing and is not run as a test.
+// Throughput and memory of the panorama processing: translation maps (the files
+// previews read, and the entries full-size faces compute for their kept pixels),
+// face building, the preview and full-size scene builds (8192x4096 and
+// 16384x8192), and tile export. Prints figures only; it checks nothing and is not
+// run as a test. Times are wall time, with the process's CPU time beside them and
+// the load average, as other work on the machine stretches the wall time.
 //
 //   bench_processing                         run everything on a synthetic 8192x4096 panorama,
 //                                            then a full-size build of a 16384x8192 one
@@ -18,11 +21,14 @@
 #include "model/scene.h"
 #include "model/tour.h"
 #include "processing/face.h"
+#include "processing/keptfacebuilder.h"
+#include "processing/mapcolumns.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
 #include "processing/tilepyramid.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +38,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -39,6 +46,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -57,6 +66,20 @@ double peakMiB(int who = RUSAGE_SELF)
     struct rusage usage {};
     getrusage(who, &usage);
     return usage.ru_maxrss / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+// User and system CPU time of this process (or of its waited-for children).
+double cpuSeconds(int who = RUSAGE_SELF)
+{
+    struct rusage usage {};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 double seconds(const QElapsedTimer &timer)
@@ -96,10 +119,19 @@ int runFullBuild(const QString &imagePath)
         current = message;
         phase.restart();
     });
+    const double cpuBefore = cpuSeconds();
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     const ResultCode result = scene.loadScene(imagePath, false, false, true, true);
     std::printf("    %-34s %7.2f s\n", qPrintable(current), seconds(phase));
-    std::printf("  full-size build result %d (%s), %.1f s, peak memory %.0f MiB\n", result,
-                qPrintable(resultMessage(result)), seconds(timer), peakMiB());
+    std::printf("  full-size build result %d (%s), %.1f s, CPU %.1f s, load %.1f, peak memory %.0f MiB\n", result,
+                qPrintable(resultMessage(result)), seconds(timer), cpuSeconds() - cpuBefore, loadAverage(), peakMiB());
+    // The cache may hold the preview maps of other runs; only files this build wrote count.
+    int written = 0;
+    const QFileInfoList maps = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                   .entryInfoList({QStringLiteral("translationmatrix_*")}, QDir::Files);
+    for (const QFileInfo &map : maps)
+        written += map.lastModified() >= started ? 1 : 0;
+    std::printf("  map files written to the cache by the full-size build: %d\n", written);
     return result;
 }
 
@@ -302,6 +334,34 @@ int main(int argc, char **argv)
                     s, 6 * entries / s / 1e6, static_cast<long long>(checksum));
     }
 
+    // What a full-size build of this panorama computes instead of map files: the
+    // map entries of the pixels its saved faces keep, for each of the six faces.
+    {
+        const int n = SceneImage::upscaleFactor(SourceWidth, SourceHeight);
+        const int fullSize = 3 * SourceHeight;
+        const std::vector<int> kept = KeptFaceBuilder::keptIndices(fullSize, SourceHeight);
+        const MapColumns columns(n * SourceWidth, n * SourceHeight, fullSize);
+        std::vector<int> xs(kept.size());
+        std::vector<int> ys(kept.size());
+        qint64 checksum = 0;
+        QElapsedTimer t;
+        t.start();
+        const double cpuBefore = cpuSeconds();
+        for (int face = 0; face < 6; ++face) {
+            const MapColumns::Kind kind = face < 4 ? MapColumns::FaceMap : MapColumns::AxisMap;
+            for (const int j : kept) {
+                columns.sourcePixels(kind, j, kept.data(), int(kept.size()), xs.data(), ys.data());
+                checksum += xs[0] + ys.back();
+            }
+        }
+        const double s = seconds(t);
+        const double cpu = cpuSeconds() - cpuBefore;
+        std::printf("  kept map entries S=%d, 6 faces of %zu^2: %6.3f s, CPU %.3f s, load %.1f  %7.1f M entries/s"
+                    "   (checksum %lld)   [target CPU <= 1]\n",
+                    fullSize, kept.size(), s, cpu, loadAverage(), 6.0 * kept.size() * kept.size() / s / 1e6,
+                    static_cast<long long>(checksum));
+    }
+
     // Two passes: the first also pays for the process's first use of that much
     // memory, the second shows the steady rate.
     Face lastFace;
@@ -366,9 +426,10 @@ int main(int argc, char **argv)
     std::printf("  full-size build of %dx%d (upscaled x%d, faces S=%d):\n", SourceWidth, SourceHeight,
                 SceneImage::upscaleFactor(SourceWidth, SourceHeight), 3 * SourceHeight);
     std::fflush(stdout);
+    const double childCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     const int built = runInChild(QStringLiteral("--full-build"), imagePath);
-    std::printf("  full-size build process: exit %d, peak memory %.0f MiB   [target <= 600]\n", built,
-                peakMiB(RUSAGE_CHILDREN));
+    std::printf("  full-size build process: exit %d, CPU %.1f s, peak memory %.0f MiB   [target <= 600]\n", built,
+                cpuSeconds(RUSAGE_CHILDREN) - childCpuBefore, peakMiB(RUSAGE_CHILDREN));
 
     // The export of that scene, also in a process of its own.
     std::printf("  export of the full-size faces (tile size %d, preview faces %d):\n", ExportSettings::maxTileSize,
@@ -379,7 +440,7 @@ int main(int argc, char **argv)
     if (!runLarge)
         return 0;
     // The largest panoramas people bring: the peak must stay within a common
-    // machine's memory. Its maps take 7 GB of the temporary folder.
+    // machine's memory. It writes no map files.
     const QString largePath = work.path() + QStringLiteral("/large.jpg");
     if (!syntheticPanorama(2 * SourceWidth, 2 * SourceHeight).save(largePath)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(largePath));
@@ -388,9 +449,10 @@ int main(int argc, char **argv)
     std::printf("  full-size build of %dx%d (upscaled x%d, faces S=%d):\n", 2 * SourceWidth, 2 * SourceHeight,
                 SceneImage::upscaleFactor(2 * SourceWidth, 2 * SourceHeight), 6 * SourceHeight);
     std::fflush(stdout);
+    const double largeCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     const int largeBuilt = runInChild(QStringLiteral("--full-build"), largePath);
     // The children's peak is the largest of all of them, and this one is the largest.
-    std::printf("  large full-size build process: exit %d, peak memory %.0f MiB   [target <= 2048]\n",
-                largeBuilt, peakMiB(RUSAGE_CHILDREN));
+    std::printf("  large full-size build process: exit %d, CPU %.1f s, peak memory %.0f MiB   [target <= 2048]\n",
+                largeBuilt, cpuSeconds(RUSAGE_CHILDREN) - largeCpuBefore, peakMiB(RUSAGE_CHILDREN));
     return 0;
 }

@@ -25,8 +25,9 @@ struct SceneTiles {
 };
 
 // Loads the scene's full-size faces (building them first when missing), cuts them into
-// the tile pyramid below sceneFolder and writes sceneFolder/preview.jpg. Polls
-// progress.cancelRequested() while it works.
+// the tile pyramid below sceneFolder and writes sceneFolder/preview.jpg. Each face is
+// cut as soon as it is built or loaded and then released, so the scene's faces are
+// never all held at once. Polls progress.cancelRequested() while it works.
 SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
                             const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
                             ExportProgress &progress);

@@ -1,9 +1,8 @@
 #include "processing/keptfacebuilder.h"
 
+#include "processing/mapcolumns.h"
 #include "processing/maptranslation.h"
 #include "processing/pixelsources.h"
-
-#include <QFile>
 
 namespace {
 
@@ -32,9 +31,8 @@ std::vector<int> KeptFaceBuilder::keptIndices(int fullSize, int keptSize)
     return kept;
 }
 
-KeptFaceBuilder::KeptFaceBuilder(const QString &mapFile, int face, int width, int height, int faceSize,
-                                 int keptSize)
-    : m_mapFile(mapFile), m_face(face), m_width(width), m_height(height), m_faceSize(faceSize),
+KeptFaceBuilder::KeptFaceBuilder(int face, int width, int height, int faceSize, int keptSize)
+    : m_face(face), m_width(width), m_height(height), m_faceSize(faceSize),
       m_keptSize(keptSize)
 {
 }
@@ -64,8 +62,9 @@ ResultCode KeptFaceBuilder::build(const UpscaledImage &upscaled, QImage &result,
 }
 
 // The same pixels as walking the whole map (see Face::build) and shrinking the
-// face: the map is read column by column, only at the kept columns, and the
-// requested face is derived from the stored one as MapTranslation::next does.
+// face: the map entries are computed column by column, only at the kept columns
+// and rows, and the requested face is derived from the stored one as
+// MapTranslation::next does.
 template <typename Pixels>
 ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std::atomic<bool> &stop,
                                  std::atomic<int> &columnsDone) const
@@ -80,15 +79,6 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
     if (int(columns.size()) != m_keptSize)
         return InsufficientMemory;
 
-    QFile file(m_mapFile);
-    if (file.size() != MapTranslation::fileLength(S) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return InvalidMapTranslation;
-    uchar header[MapTranslation::HeaderBytes];
-    if (file.read(reinterpret_cast<char *>(header), sizeof header) != qint64(sizeof header))
-        return InvalidMapTranslation;
-    if (!MapTranslation::headerMatches(header, m_width, m_height, S, m_face))
-        return InvalidMapTranslation;
-
     result = QImage(m_keptSize, m_keptSize, QImage::Format_ARGB32);
     if (result.width() != m_keptSize)
         return InsufficientMemory;
@@ -98,12 +88,15 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
     const int shift = shifts[m_face];
     const bool wrap = m_face == 2;
     const bool mirror = m_face == 5;
+    const MapColumns map(m_width, m_height, S);
+    const MapColumns::Kind kind = m_face < 4 ? MapColumns::FaceMap : MapColumns::AxisMap;
     // Stored rows to pick from each stored column, in kept-row order.
     std::vector<int> storedRows(rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
         storedRows[r] = mirror ? S - rows[r] - 1 : rows[r];
 
-    std::vector<uchar> column(size_t(S) * MapTranslation::EntryBytes);
+    std::vector<int> xs(static_cast<size_t>(m_keptSize));
+    std::vector<int> ys(static_cast<size_t>(m_keptSize));
     std::vector<quint32> positions(size_t(BlockColumns) * m_keptSize);
     uchar *bits = result.bits();
     const qsizetype stride = result.bytesPerLine();
@@ -115,14 +108,11 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
             return OperationCancelled;
         const int count = qMin(BlockColumns, m_keptSize - first);
         for (int c = 0; c < count; ++c) {
-            const qint64 offset = MapTranslation::HeaderBytes + qint64(columns[size_t(first + c)]) * column.size();
-            if (!file.seek(offset) || file.read(reinterpret_cast<char *>(column.data()), qint64(column.size()))
-                    != qint64(column.size()))
-                return InvalidMapTranslation;
+            map.sourcePixels(kind, columns[size_t(first + c)], storedRows.data(), m_keptSize, xs.data(), ys.data());
             for (int r = 0; r < m_keptSize; ++r) {
-                const uchar *p = column.data() + size_t(storedRows[size_t(r)]) * MapTranslation::EntryBytes;
-                int x = qint16(quint16((p[0] << 8) | p[1]));
-                int y = qint16(quint16((p[2] << 8) | p[3]));
+                // Stored as the map files keep them: signed 16-bit, then derived in int.
+                int x = qint16(xs[size_t(r)]);
+                int y = qint16(ys[size_t(r)]);
                 x += shift;
                 if (wrap && x >= width)
                     x -= width;
@@ -131,7 +121,7 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
                 positions[size_t(r) * BlockColumns + size_t(c)] = (quint32(quint16(y)) << 16) | quint16(x);
             }
         }
-        const quint32 *slot = positions.data();
+    const quint32 *slot = positions.data();
         for (int r = 0; r < m_keptSize; ++r, slot += BlockColumns) {
             QRgb *line = reinterpret_cast<QRgb *>(bits + r * stride) + first;
             // Source rows lie far apart; ask for the lines a few rows ahead.

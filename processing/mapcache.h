@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // Keeps the translation map cache within a size cap. Every size of source image
-// adds a pair of map files (1.8 GB for an 8192x4096 image), so without a cap the
-// cache only grows. Using a map marks it as recently used; when the cache is over
+// whose previews are built adds a pair of map files (3 MB together), so without a cap
+// the cache only grows; caches of earlier versions also hold full-size pairs of
+// up to 1.8 GB (8192x4096), which age out the same way. Using a map marks it as recently used; when the cache is over
 // the cap the pairs used least recently are removed first, never those in use.
 class MapCache
 {

@@ -25,9 +25,6 @@ public:
     static constexpr int EntryBytes = 6;
     static constexpr int Magic = 5118;
 
-    // True when a stored header names these sizes and the map kind serving face.
-    static bool headerMatches(const uchar *header, int width, int height, int faceSize, int face);
-
     // False when a source of width x height or a face of faceSize cannot be carried
     // by the map format (zero or negative sizes are left to the callers' own checks).
     static bool sizesFit(int width, int height, int faceSize);
@@ -55,6 +52,8 @@ public slots:
     void handleAbort();
 
 private:
+    // True when a stored header names these sizes and the map kind serving face.
+    static bool headerMatches(const uchar *header, int width, int height, int faceSize, int face);
     const MapEntry &nextFromFile();
     bool fillBuffer();
     void resetReading();

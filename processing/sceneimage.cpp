@@ -27,6 +27,8 @@ SceneImage::SceneImage()
 {
     for (Face *&f : faces)
         f = new Face;
+    for (std::atomic<bool> &streamed : m_streamed)
+        streamed = false;
     reset();
 }
 
@@ -136,8 +138,9 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
     total = (buildNeeded ? 100 : 0) + (buildOnly ? 0 : 100);
     base = 0;
 
-    // Full-size faces built here and loaded next are handed over in memory.
-    m_keepBuiltFaces = !buildOnly;
+    // Full-size faces built here and loaded next are handed over in memory, unless
+    // they are streamed as they are built.
+    m_keepBuiltFaces = !buildOnly && !m_stream;
     if (buildNeeded) {
         QString built;
         const ResultCode result = build(imagePath, built, buildPreviews);
@@ -166,7 +169,7 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
         FaceStamp::remove(folder, loadPreviews);
         total = 200;
         base = 0;
-        m_keepBuiltFaces = true;
+        m_keepBuiltFaces = !m_stream;
         result = build(imagePath, folder, loadPreviews);
         base = 100;
         if (result != Success)
@@ -254,19 +257,10 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
     emit progressUpdate(QStringLiteral("UpScaling Equirectangular Image"));
     if (m_abort)
         return OperationCancelled;
-    // The six faces read 6 S^2 pixels of the upscaled image (a ninth of that when
-    // only the kept pixels are built). When that is less than the image holds
-    // (always so for previews) its pixels are computed as the faces ask for them;
-    // otherwise scaling the whole image once is cheaper.
     UpscaledImage sampled;
     QImage upscaled;
-    if (6.0 * builtSize * builtSize < double(upWidth) * upHeight)
-        sampled = UpscaledImage(image, upWidth, upHeight);
-    if (sampled.isNull()) {
-        upscaled = image.scaled(upWidth, upHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (upscaled.width() != upWidth || upscaled.height() != upHeight)
-            return InsufficientMemory;
-    }
+    if (!makeFaceSource(image, upWidth, upHeight, builtSize, sampled, upscaled))
+        return InsufficientMemory;
     image = QImage();
 
     // Beside the image when that folder takes files, else in the per-user one; the
@@ -282,15 +276,20 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
 
     MapTranslation map;
     stepsDone = 0;
+    steps = 6;
     const QStringList mapsInUse{map.fileName(0, upWidth, upHeight, faceSize), map.fileName(4, upWidth, upHeight, faceSize)};
     // Held until the faces are built, so no other process trims the pair away; a
     // pair another process is building is waited for rather than written twice.
     MapPairLock pairLock(mapsInUse.first());
-    pairLock.lockUse();
-    if (!map.exists(upWidth, upHeight, faceSize) && !pairLock.waitForBuildTurn([this] { return m_abort; }))
+    // Shrunk faces compute the few map entries they keep as they go; only whole
+    // faces read map files, which stay in the cache for the next build.
+    if (!shrinking)
+        pairLock.lockUse();
+    if (!shrinking && !map.exists(upWidth, upHeight, faceSize) && !pairLock.waitForBuildTurn([this] { return m_abort; }))
         return OperationCancelled;
-    if (map.exists(upWidth, upHeight, faceSize)) {
-        steps = 6;
+    if (shrinking) {
+        // No map files to find or build.
+    } else if (map.exists(upWidth, upHeight, faceSize)) {
         for (const QString &file : mapsInUse)
             MapCache::touch(file);
     } else {
@@ -317,6 +316,9 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
         result = writeFaces(map, sampled, upscaled, folder, preview, faceSize, savedSize, stamp);
         if (result != WriteFailed)
             return result;
+        // A stream that cannot write its own output is not helped by another folder.
+        if (m_streamFailure.load() != Success)
+            return ResultCode(m_streamFailure.load());
         const QString reason = FaceFolder::failedWriteReason(folder);
         problems << FaceFolder::problemLine(folder, reason.isEmpty() ? QStringLiteral("a face could not be written")
                                                                       : reason);
@@ -327,7 +329,35 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
             return WriteFailed;
         }
         stepsDone = stepsBeforeFaces;
+        // A streamed build lets go of its source once the last face is built.
+        if (sampled.isNull() && upscaled.isNull()) {
+            result = decodeSource(imagePath, preview, image);
+            if (result != Success)
+                return result;
+            if (qint64(n) * image.width() != upWidth || qint64(n) * image.height() != upHeight)
+                return ReadEquirectangularFailed;
+            if (!makeFaceSource(image, upWidth, upHeight, builtSize, sampled, upscaled))
+                return InsufficientMemory;
+            image = QImage();
+        }
     }
+}
+
+bool SceneImage::makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
+                                QImage &upscaled)
+{
+    // The six faces read 6 S^2 pixels of the upscaled image (a ninth of that when
+    // only the kept pixels are built). When that is less than the image holds
+    // (always so for previews) its pixels are computed as the faces ask for them;
+    // otherwise scaling the whole image once is cheaper.
+    if (6.0 * builtSize * builtSize < double(upWidth) * upHeight)
+        sampled = UpscaledImage(image, upWidth, upHeight);
+    if (sampled.isNull()) {
+        upscaled = image.scaled(upWidth, upHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (upscaled.width() != upWidth || upscaled.height() != upHeight)
+            return false;
+    }
+    return true;
 }
 
 QString SceneImage::nextWritableFolder(const QStringList &places, int &next, bool preview,
@@ -346,14 +376,16 @@ QString SceneImage::nextWritableFolder(const QStringList &places, int &next, boo
     return QString();
 }
 
-ResultCode SceneImage::writeFaces(MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
                                   const QString &folder, bool preview, int faceSize, int savedSize,
                                   const QByteArray &stamp)
 {
     const bool shrinking = savedSize < faceSize;
     ResultCode result = Success;
-    if (shrinking)
-        result = buildKeptFaces(map, sampled, upscaled, folder, faceSize, savedSize);
+    if (m_stream && !preview)
+        result = startStream(savedSize);
+    if (shrinking && result == Success)
+        result = buildKeptFaces(sampled, upscaled, folder, faceSize, savedSize);
     for (int i = 0; i < 6 && result == Success && !shrinking; ++i) {
         Face face;
         emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
@@ -399,6 +431,8 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
         return InputNotDefined;
     if (m_abort)
         return OperationCancelled;
+    if (m_stream && !preview)
+        return streamFiles(folder);
 
     // Faces just built and written are taken as they are: their files were read back
     // and compared, and decoding them again would give the same pixels.
@@ -471,6 +505,14 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
 
 ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString &path)
 {
+    QImage images[6];
+    for (int i = 0; i < 6; ++i)
+        images[i] = *faces[i];
+    return writeCubeStrip(images, size, order, path);
+}
+
+ResultCode SceneImage::writeCubeStrip(const QImage faces[6], int size, const int order[6], const QString &path)
+{
     if (!order)
         return InvalidPointer;
     if (size <= 0)
@@ -485,7 +527,7 @@ ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString
     strip.fill(0);
     QPainter painter(&strip);
     for (int k = 0; k < 6; ++k) {
-        const QImage &f = *faces[order[k]];
+        const QImage &f = faces[order[k]];
         painter.drawImage(QPoint(0, k * size), f.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     painter.end();

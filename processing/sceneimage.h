@@ -8,8 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 // Turns one scene's equirectangular image into six cube faces (full size and
 // 512-pixel previews), saves them in a face folder (see FaceFolder) and loads them back.
+class FaceStream;
 class MapTranslation;
 class UpscaledImage;
 
@@ -29,6 +32,15 @@ public:
     bool hasPreviewFaces(const QString &imagePath) const;
     Face &face(int i) { return *faces[i]; }
     ResultCode saveCubeStrip(int size, const int order[6], const QString &path);
+    // The same strip from any six images, each scaled to size by size.
+    static ResultCode writeCubeStrip(const QImage faces[6], int size, const int order[6], const QString &path);
+
+    // What loadScene(imagePath, false, false, false, false) does, building the
+    // full-size faces first when they are missing, but each face is handed to `stream`
+    // as soon as it is built or decoded, and released once taken: no more than two
+    // faces are held at a time, and the faces of this object stay empty. Succeeds only
+    // when the stream took all six.
+    ResultCode streamScene(const QString &imagePath, FaceStream &stream);
 
     // Where the image's full-size faces are, or would be built (FaceFolder::locate).
     static QString faceFolderFor(const QString &imagePath);
@@ -64,13 +76,27 @@ private:
     // Builds in the first face folder that can be written and sets `folder` to it.
     ResultCode build(const QString &imagePath, QString &folder, bool preview);
     QString nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const;
-    ResultCode writeFaces(MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
+    // `sampled` or `upscaled` is the faces' source; a streamed build releases it once
+    // the last face is built.
+    ResultCode writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
                           const QString &folder, bool preview, int faceSize, int savedSize, const QByteArray &stamp);
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
+    // The image as the faces read it: sampled on demand, or upscaled whole when the
+    // faces read more pixels than that holds. False when memory runs out.
+    static bool makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
+                               QImage &upscaled);
     // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
-    ResultCode buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled, const QImage &upscaled,
-                              const QString &folder, int faceSize, int savedSize);
+    ResultCode buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
+                              int savedSize);
+    // The stream's side of the faces, told once (sceneimagestream.cpp).
+    ResultCode startStream(int side);
+    // Hands face i on, unless it was handed on before; on any thread.
+    ResultCode streamFace(int i, const QImage &face, const std::atomic<bool> &stop);
+    // Faces a streamed build may hold at once (see the definition).
+    static int streamedFacesHeld(const UpscaledImage &sampled, const QImage &upscaled, int side);
+    // The load of the faces in `folder` for a stream: decoded and handed on one by one.
+    ResultCode streamFiles(const QString &folder);
     ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
                             bool buildOnly);
 
@@ -84,6 +110,12 @@ private:
     // Full-size faces of the last build, kept for the load that follows it.
     QImage m_builtFaces[6];
     bool m_keepBuiltFaces = false;
+    // Set while streamScene runs.
+    FaceStream *m_stream = nullptr;
+    int m_streamSide = 0;
+    std::atomic<bool> m_streamed[6];
+    // The first failure of the stream itself, which no other face folder would mend.
+    std::atomic<int> m_streamFailure{Success};
     int total = 0;
     int base = 0;
     int steps = 0;

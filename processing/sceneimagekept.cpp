@@ -1,19 +1,22 @@
-// Full-size faces on all processors: each worker takes the next face, builds only
-// the pixels the saved face keeps, and writes it; the calling thread meanwhile
-// processes events, reports progress in face order and passes a Cancel on.
+// Full-size faces on all processors: the workers build the faces in turn, only the
+// pixels the saved face keeps (computing their map entries themselves, so no map file
+// is needed), write them and hand them on (kept for the load that follows, or
+// streamed); the calling thread meanwhile processes events, reports progress in face
+// order and passes a Cancel on.
 #include "processing/sceneimage.h"
 
 #include "processing/backgroundjob.h"
 #include "processing/facefile.h"
+#include "processing/facepipeline.h"
+#include "processing/facestream.h"
 #include "processing/keptfacebuilder.h"
-#include "processing/maptranslation.h"
 #include "processing/upscaledimage.h"
 
 #include <atomic>
 
 namespace {
 
-enum FacePhase { Waiting, Building, Saving, Done };
+enum FacePhase { Waiting, Building, Saving };
 
 struct FaceProgress {
     std::atomic<int> phase{Waiting};
@@ -22,44 +25,44 @@ struct FaceProgress {
 
 } // namespace
 
-ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledImage &sampled,
-                                      const QImage &upscaled, const QString &folder, int faceSize, int savedSize)
+ResultCode SceneImage::buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
+                                      int savedSize)
 {
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
     const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
     FaceProgress progress[6];
-    std::atomic<int> nextFace{0};
-    std::atomic<int> failure{Success};
-    QString mapFiles[6];
-    for (int i = 0; i < 6; ++i)
-        mapFiles[i] = map.fileName(i, upWidth, upHeight, faceSize);
-
-    BackgroundJob job(
-        [&](const BackgroundJob::StopFlag &stop) {
-            for (int i = nextFace++; i < 6 && !stop->load() && failure.load() == Success; i = nextFace++) {
-                progress[i].phase = Building;
-                const KeptFaceBuilder builder(mapFiles[i], i, upWidth, upHeight, faceSize, savedSize);
-                QImage face;
-                ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
-                                                     : builder.build(sampled, face, *stop, progress[i].columns);
-                if (result == Success) {
-                    progress[i].phase = Saving;
-                    if (!FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
-                        result = stop->load() ? OperationCancelled : WriteFailed;
-                }
-                if (result != Success) {
-                    int none = Success;
-                    // The first failure is the one reported; the other workers stop.
-                    failure.compare_exchange_strong(none, result);
-                    stop->store(true);
-                    return;
-                }
-                if (m_keepBuiltFaces)
-                    m_builtFaces[i] = face;
-                progress[i].phase = Done;
-            }
-        },
-        qMin(6, BackgroundJob::idealThreads()));
+    std::atomic<int> built{0};
+    const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &stop) {
+        progress[i].phase = Building;
+        const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
+        const ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
+                                                   : builder.build(sampled, face, *stop, progress[i].columns);
+        if (result == Success)
+            progress[i].phase = Saving;
+        // Streamed faces need the source no longer once the last one is built: it
+        // goes while the last faces are saved and cut.
+        if (result == Success && ++built == 6 && m_stream) {
+            sampled = UpscaledImage();
+            upscaled = QImage();
+        }
+        return result;
+    };
+    const auto save = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
+        if (FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
+            return ResultCode(Success);
+        return stop->load() ? ResultCode(OperationCancelled) : ResultCode(WriteFailed);
+    };
+    // Streamed faces go on as they are built; others wait for the load that follows.
+    const auto use = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
+        if (m_stream)
+            return streamFace(i, face, *stop);
+        if (m_keepBuiltFaces)
+            m_builtFaces[i] = face;
+        return ResultCode(Success);
+    };
+    const int threads = qMin(6, BackgroundJob::idealThreads());
+    FacePipeline pipeline(make, save, use, m_stream ? streamedFacesHeld(sampled, upscaled, savedSize) : 6,
+                          m_stream ? 1 : threads);
 
     // Reported in face order, as a build one face after the other would.
     int announcedBuilding = -1;
@@ -89,13 +92,16 @@ ResultCode SceneImage::buildKeptFaces(const MapTranslation &map, const UpscaledI
             lastPercent = percent;
         }
     };
-    const bool stopped = job.waitProcessingEvents([&]() {
+    // The faces' progress starts at its own beginning, before any worker moves it on.
+    report();
+
+    const ResultCode result = pipeline.run(threads, [&]() {
         report();
+        if (m_stream)
+            m_stream->poll();
         return m_abort;
     });
     report();
     stepsDone += 6;
-    if (failure.load() != Success)
-        return failure.load();
-    return stopped || m_abort ? ResultCode(OperationCancelled) : ResultCode(Success);
+    return result == Success && m_abort ? ResultCode(OperationCancelled) : result;
 }

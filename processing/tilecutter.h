@@ -27,6 +27,8 @@ public:
     static int rowsFor(int levelSize, int tileSize);
 
 private:
+    QImage tile(int x, int y, int width, int height) const;
+
     QImage m_level;
     int m_tileSize;
     QString m_folder;

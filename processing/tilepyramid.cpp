@@ -32,6 +32,13 @@ QImage premultiplied(const QImage &image)
 
 } // namespace
 
+TilePyramid::TilePyramid(const QStringList &patterns, const QVector<Level> &levels, int tileSize)
+    : m_patterns(patterns)
+    , m_levels(levels)
+    , m_tileSize(tileSize)
+{
+}
+
 TilePyramid::TilePyramid(const QVector<QImage> &faces, const QStringList &patterns, const QVector<Level> &levels,
                          int tileSize)
     : m_faces(faces)
@@ -41,9 +48,35 @@ TilePyramid::TilePyramid(const QVector<QImage> &faces, const QStringList &patter
 {
 }
 
-ResultCode TilePyramid::cutFace(int face, const std::atomic<bool> &stop, std::atomic<qint64> &rowsDone) const
+ResultCode TilePyramid::check() const
 {
-    const QImage &image = m_faces.at(face);
+    if (m_tileSize <= 0)
+        return InputNotDefined;
+    for (const Level &level : m_levels) {
+        if (level.size <= 0)
+            return InvalidTargetImageSize;
+        if (level.folder.isEmpty())
+            return OutputNotDefined;
+    }
+    return Success;
+}
+
+qint64 TilePyramid::rowsPerFace() const
+{
+    qint64 rows = 0;
+    for (const Level &level : m_levels)
+        rows += TileCutter::rowsFor(level.size, m_tileSize);
+    return rows;
+}
+
+ResultCode TilePyramid::cutFace(int k, const QImage &image, const std::atomic<bool> &stop,
+                                std::atomic<qint64> &rowsDone) const
+{
+    if (k < 0 || k >= m_patterns.size() || image.isNull())
+        return InputNotDefined;
+    const ResultCode usable = check();
+    if (usable != Success)
+        return usable;
     // A smooth scale of an image with a plain alpha channel first converts the whole
     // image to premultiplied alpha, on every call. Converted once here, each level
     // is scaled from the same pixels the conversion would have given.
@@ -66,7 +99,7 @@ ResultCode TilePyramid::cutFace(int face, const std::atomic<bool> &stop, std::at
                                                            Qt::SmoothTransformation);
         if (pixels.isNull())
             return InsufficientMemory;
-        const TileCutter cutter(pixels, m_tileSize, level.folder, m_patterns.at(face));
+        const TileCutter cutter(pixels, m_tileSize, level.folder, m_patterns.at(k));
         for (int row = 0; row < cutter.rowCount(); ++row) {
             if (stop.load())
                 return OperationCancelled;
@@ -81,17 +114,12 @@ ResultCode TilePyramid::cutFace(int face, const std::atomic<bool> &stop, std::at
 
 ResultCode TilePyramid::run(const std::function<bool(int percent)> &poll)
 {
-    if (m_faces.size() != m_patterns.size() || m_tileSize <= 0)
+    if (m_faces.size() != m_patterns.size())
         return InputNotDefined;
-    for (const Level &level : m_levels) {
-        if (level.size <= 0)
-            return InvalidTargetImageSize;
-        if (level.folder.isEmpty())
-            return OutputNotDefined;
-    }
-    qint64 rowsTotal = 0;
-    for (const Level &level : m_levels)
-        rowsTotal += qint64(m_faces.size()) * TileCutter::rowsFor(level.size, m_tileSize);
+    const ResultCode usable = check();
+    if (usable != Success)
+        return usable;
+    const qint64 rowsTotal = m_faces.size() * rowsPerFace();
     if (rowsTotal == 0)
         return Success;
 
@@ -101,7 +129,7 @@ ResultCode TilePyramid::run(const std::function<bool(int percent)> &poll)
     BackgroundJob job(
         [&](const BackgroundJob::StopFlag &stop) {
             for (int face = nextFace++; face < m_faces.size() && !stop->load(); face = nextFace++) {
-                const ResultCode result = cutFace(face, *stop, rowsDone);
+                const ResultCode result = cutFace(face, m_faces.at(face), *stop, rowsDone);
                 if (result != Success && result != OperationCancelled) {
                     int none = Success;
                     // The first failure is the one reported; the other workers stop.

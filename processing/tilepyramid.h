@@ -11,10 +11,11 @@
 #include <atomic>
 #include <functional>
 
-// The tiles of every level of a set of faces, cut on all processors. Each worker
-// takes a whole face and cuts all its levels, so the conversion a smooth scale
-// makes of the face is done once per face instead of once per level; the tiles are
-// the same as those of Face::exportTiles level by level.
+// The tiles of every level of a set of faces. Each face is cut whole, all its levels
+// one after the other, so the conversion a smooth scale makes of the face is done once
+// per face instead of once per level; the tiles are the same as those of
+// Face::exportTiles level by level. Faces can be cut as they come (cutFace, on any
+// thread) or all at once on all processors (run).
 class TilePyramid
 {
 public:
@@ -23,19 +24,30 @@ public:
         QString folder;
     };
 
-    // patterns[k] names the tiles of faces[k] inside each level's folder.
+    // patterns[k] names the tiles of face k inside each level's folder.
+    TilePyramid(const QStringList &patterns, const QVector<Level> &levels, int tileSize);
     TilePyramid(const QVector<QImage> &faces, const QStringList &patterns, const QVector<Level> &levels,
                 int tileSize);
 
-    // Cuts everything while the calling thread keeps processing its events. After
-    // each round `poll` is told the percentage of tile rows written and answers
-    // whether to stop; a stop ends the run with OperationCancelled once the rows
-    // being written are done. The first failure ends the run with its result.
+    // Success when the sizes and folders can be cut, else the reason.
+    ResultCode check() const;
+    // Rows of tiles one face has over all levels.
+    qint64 rowsPerFace() const;
+
+    // Cuts every level of face k (whose tiles pattern k names) from `image`, adding one
+    // to `rowsDone` for each row of tiles written; stops with OperationCancelled at the
+    // next row once `stop` is set. Several faces may be cut at once on different threads.
+    ResultCode cutFace(int k, const QImage &image, const std::atomic<bool> &stop,
+                       std::atomic<qint64> &rowsDone) const;
+
+    // Cuts all the faces given to the constructor while the calling thread keeps
+    // processing its events. After each round `poll` is told the percentage of tile
+    // rows written and answers whether to stop; a stop ends the run with
+    // OperationCancelled once the rows being written are done. The first failure ends
+    // the run with its result.
     ResultCode run(const std::function<bool(int percent)> &poll);
 
 private:
-    ResultCode cutFace(int face, const std::atomic<bool> &stop, std::atomic<qint64> &rowsDone) const;
-
     QVector<QImage> m_faces;
     QStringList m_patterns;
     QVector<Level> m_levels;

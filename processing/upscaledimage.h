@@ -27,6 +27,8 @@ public:
     bool isNull() const { return m_width == 0; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // Memory held for the source pixels.
+    qsizetype sourceBytes() const { return m_source.sizeInBytes(); }
 
     // x and y must lie inside the image.
     inline QRgb pixel(int x, int y) const;

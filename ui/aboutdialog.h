@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class AboutDialogForm;
+namespace Ui {
+class AboutDialog;
+}
 
 // The program's name, version and build date, a thank-you note and a page of
 // licences and credits.
@@ -19,7 +21,7 @@ public:
     void setVersion(const QString &version, const QString &date);
 
 private:
-    std::unique_ptr<AboutDialogForm> ui;
+    std::unique_ptr<Ui::AboutDialog> ui;
 };
 
 #endif

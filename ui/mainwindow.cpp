@@ -2,7 +2,7 @@
 
 #include "model/nodetype.h"
 #include "model/settingsstore.h"
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "ui/nodetypetitle.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
@@ -25,11 +25,9 @@ const char *const nodeTypeStyleSheet =
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , fileDialogOptions(QFileDialog::DontUseNativeDialog)
-    , ui(new MainWindowForm)
+    , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Vantora"));
-    setAccessibleName(QStringLiteral("Vantora"));
 
     settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                              SettingsStore::organisation, SettingsStore::application);

@@ -12,13 +12,16 @@
 #include <QString>
 #include <QUndoStack>
 
-class MainWindowForm;
 class TourCommand;
 class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
 class QSettings;
 class RecentProjects;
+
+namespace Ui {
+class MainWindow;
+}
 
 // The editor's one window. It owns the tour and every long-lived object working on
 // it; each slot changes the model first and then brings the widgets back in step
@@ -149,7 +152,8 @@ private:
     // saved state. Declared after the tour, which its commands refer to.
     QUndoStack undoStack;
     QSettings *settings = nullptr;
-    MainWindowForm *ui = nullptr;
+    // The form (mainwindow.ui): every widget, action and menu, reached by object name.
+    Ui::MainWindow *ui = nullptr;
     QString currentSceneId;
     QString currentNodeId;
     int buildProgressOffset = 0;

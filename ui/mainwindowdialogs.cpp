@@ -2,16 +2,13 @@
 // Help > About.
 #include "ui/mainwindow.h"
 
+#include "app/version.h"
 #include "ui/aboutdialog.h"
 #include "ui/commands/changetourpropertiescommand.h"
 #include "ui/tourpropertiesdialog.h"
 
+#include <QDate>
 #include <QDebug>
-
-namespace {
-const char *const programVersion = "v1.0.1";
-const char *const programDate = "02/05/2019";
-}
 
 void MainWindow::on_action_Properties_triggered()
 {
@@ -40,7 +37,8 @@ void MainWindow::on_action_About_triggered()
 {
     qDebug() << "on_action_About_triggered()";
     AboutDialog dialog;
-    dialog.setVersion(QString::fromLatin1(programVersion), QString::fromLatin1(programDate));
+    const QDate released = QDate::fromString(QStringLiteral(VANTORA_RELEASE_DATE), Qt::ISODate);
+    dialog.setVersion(QStringLiteral("v" VANTORA_VERSION), released.toString(QStringLiteral("dd/MM/yyyy")));
     dialog.exec();
     dialog.hide();
     qDebug() << "on_action_About_triggered complete";

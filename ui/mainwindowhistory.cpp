@@ -4,7 +4,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/commands/tourcommand.h"
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-// The keyboard side of the window: the usual shortcuts of the project commands, Delete
-// for the item of the focused list, and File > Recent Projects.
+// The keyboard side of the window: the usual shortcuts of the project commands and of
+// undo and redo, Delete for the item of the focused list, and File > Recent Projects.
 #include "ui/mainwindow.h"
 
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "ui/recentprojects.h"
 
 #include <QAction>
@@ -41,6 +41,9 @@ void MainWindow::setUpKeysAndRecentProjects()
     setStandardShortcut(ui->action_Save_Project_As, QKeySequence::SaveAs,
                         QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
     setStandardShortcut(ui->actionE_xit, QKeySequence::Quit, QKeySequence(Qt::CTRL + Qt::Key_Q));
+    // The platform's own keys, more than one on some desktops (a form holds only one).
+    ui->action_Undo->setShortcuts(QKeySequence::Undo);
+    ui->action_Redo->setShortcuts(QKeySequence::Redo);
     deleteFromFocusedList(ui->action_Delete_Scene, ui->scenes_listWidget);
     deleteFromFocusedList(ui->action_Delete_Node, ui->node_listWidget);
 

@@ -5,7 +5,7 @@
 #include "model/nodetype.h"
 #include "ui/commands/changenodecommand.h"
 #include "ui/commands/listentrycommand.h"
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>

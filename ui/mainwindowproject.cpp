@@ -2,7 +2,7 @@
 // save, save as, and the question about unsaved work.
 #include "ui/mainwindow.h"
 
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "ui/recentprojects.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"

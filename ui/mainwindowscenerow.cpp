@@ -3,7 +3,7 @@
 // exactly as a click does, so the highlighted item is the one Delete removes.
 #include "ui/mainwindow.h"
 
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 
 #include <QListWidget>
 

@@ -4,7 +4,7 @@
 #include "ui/commands/changescenecommand.h"
 #include "ui/commands/listentrycommand.h"
 #include "ui/importimagecheck.h"
-#include "ui/mainwindowform.h"
+#include "ui_mainwindow.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
 #include "viewer/sceneviewwidget.h"

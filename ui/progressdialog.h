@@ -3,9 +3,11 @@
 
 #include <QDialog>
 
-class QDialogButtonBox;
-class QLabel;
-class QProgressBar;
+#include <memory>
+
+namespace Ui {
+class ProgressDialog;
+}
 
 // The one progress window of the editor. Long work runs on the GUI thread; every
 // report made here also lets Qt process pending events, which keeps the interface
@@ -44,14 +46,7 @@ private slots:
     void on_buttonBox_rejected();
 
 private:
-    void setupUi();
-    void retranslateUi();
-
-    QLabel *label = nullptr;
-    QProgressBar *progressBar = nullptr;
-    QLabel *text1 = nullptr;
-    QLabel *text2 = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
+    std::unique_ptr<Ui::ProgressDialog> ui;
     int m_progressBase = 0;
     bool m_cancelRequested = false;
 };

@@ -1,7 +1,7 @@
 #include "ui/tourpropertiesdialog.h"
 
 #include "model/tour.h"
-#include "ui/tourpropertiesdialogform.h"
+#include "ui_tourpropertiesdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ Qt::CheckState checkState(bool on)
 
 TourPropertiesDialog::TourPropertiesDialog(QWidget *parent)
     : QDialog(parent)
-    , ui(new TourPropertiesDialogForm)
+    , ui(new Ui::TourPropertiesDialog)
 {
     ui->setupUi(this);
 }

@@ -6,7 +6,10 @@
 #include <memory>
 
 class Tour;
-class TourPropertiesDialogForm;
+
+namespace Ui {
+class TourPropertiesDialog;
+}
 
 // Edits the tour-wide properties: title, author, first scene and its view, timings
 // and switches. It keeps nothing between uses and checks nothing; its caller fills
@@ -22,7 +25,7 @@ public:
     void saveToTour(Tour *tour) const;
 
 private:
-    std::unique_ptr<TourPropertiesDialogForm> ui;
+    std::unique_ptr<Ui::TourPropertiesDialog> ui;
 };
 
 #endif

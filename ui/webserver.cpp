@@ -1,6 +1,6 @@
 #include "ui/webserver.h"
 
-#include "ui/webserverform.h"
+#include "ui_webserver.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,7 +17,7 @@ const QLatin1String folderPlaceholder("%FOLDER%");
 
 WebServer::WebServer(QWidget *parent)
     : QDialog(parent)
-    , ui(new WebServerForm)
+    , ui(new Ui::WebServer)
 {
     ui->setupUi(this);
 }

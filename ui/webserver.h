@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QString>
 
-class WebServerForm;
+namespace Ui {
+class WebServer;
+}
 
 // Runs a local web server command in a chosen folder so that an exported tour can be
 // tried in a browser. The command is a template: "%FOLDER%" stands for the folder.
@@ -50,7 +52,7 @@ private:
     QString m_folder;
     QProcess *process = nullptr;
     QString m_command;
-    WebServerForm *ui = nullptr;
+    Ui::WebServer *ui = nullptr;
 };
 
 #endif

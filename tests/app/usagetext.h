@@ -1,6 +1,8 @@
 #ifndef USAGETEXT_H
 #define USAGETEXT_H
 
+#include "app/version.h"
+
 #include <QByteArray>
 
 // What the program must print for -h, byte for byte.
@@ -10,6 +12,7 @@ inline const QByteArray usageText =
     " -n       Use System File Dialog\n"
     " -f       Use in-built Fonts\n"
     " -F       Use System Fonts (default)\n"
-    " PROJECT.vtp  Open this project\n";
+    " PROJECT.vtp  Open this project\n"
+    "Vantora " VANTORA_VERSION "\n";
 
 #endif

@@ -2,10 +2,14 @@
 // strip, failures and cancel.
 
 #include "exportfixture.h"
+#include "../processing/scenefixtures.h"
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/scenetiles.h"
+#include "processing/sceneimage.h"
+#include "processing/tilepyramid.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
@@ -57,6 +61,50 @@ int jpegFilesIn(const QString &folder)
     return count;
 }
 
+QMap<QString, QByteArray> fileHashes(const QString &folder)
+{
+    QMap<QString, QByteArray> hashes;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        hashes.insert(QDir(folder).relativeFilePath(path),
+                      QCryptographicHash::hash(ExportFixture::readFile(path), QCryptographicHash::Sha1));
+    }
+    return hashes;
+}
+
+// The scene folder as cutting the six loaded faces whole, level by level, makes it.
+bool writeWholeFaceTiles(const QString &image, const QString &folder)
+{
+    SceneImage scene;
+    if (scene.loadScene(image, false, false, false, false) != Success)
+        return false;
+    const int width = scene.face(0).width();
+    const int tileSize = qMin(width, ExportSettings::maxTileSize);
+    QVector<TilePyramid::Level> levels;
+    for (int p = 0; (tileSize << p) <= width; ++p)
+        levels.append({tileSize << p, folder + "/" + QString::number(p + 1)});
+    QVector<QImage> faces;
+    for (int k = 0; k < 6; ++k)
+        faces.append(scene.face(k));
+    return TilePyramid(faces, ExportSettings::tilePathPatterns(), levels, tileSize).run(nullptr) == Success
+        && scene.saveCubeStrip(ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
+                               folder + "/preview.jpg") == Success;
+}
+
+// Cases that run with faces built on the way and with faces already on disk.
+void addFaceRows()
+{
+    QTest::addColumn<bool>("facesOnDisk");
+    QTest::newRow("faces built on the way") << false;
+    QTest::newRow("faces loaded") << true;
+}
+
+bool buildFaces(const QString &image)
+{
+    return SceneImage().loadScene(image, false, false, true, true) == Success;
+}
+
 } // namespace
 
 class TestSceneTiles : public QObject
@@ -73,6 +121,11 @@ private slots:
     void progressRisesFromHalfWay();
     void cancel_data();
     void cancel();
+    void streamedTilesMatchWholeFaces_data();
+    void streamedTilesMatchWholeFaces();
+    void tileWriteFailureIsReported_data();
+    void tileWriteFailureIsReported();
+    void cancelWhileBuilding();
 };
 
 void TestSceneTiles::levels_data()
@@ -213,6 +266,72 @@ void TestSceneTiles::cancel()
     const int written = jpegFilesIn(dir.filePath("Hall"));
     const int complete = 6 * (1 + 4 + 16 + 64);
     QVERIFY2(written < complete / 2, qPrintable(QString("%1 of %2 tiles written").arg(written).arg(complete)));
+}
+
+void TestSceneTiles::streamedTilesMatchWholeFaces_data()
+{
+    addFaceRows();
+}
+
+// Each face is cut as soon as it is built or loaded: the tiles and the preview are
+// those of the six whole faces cut after loading them all.
+void TestSceneTiles::streamedTilesMatchWholeFaces()
+{
+    QFETCH(bool, facesOnDisk);
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(writePanorama(image, 1024, 512, 3));
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image));
+    ExportProgress progress;
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("streamed/Hall"), progress);
+    QCOMPARE(tiles.result, ResultCode(Success));
+    QCOMPARE(tiles.faceSize, 512);
+    QCOMPARE(tiles.levelCount, 2);
+
+    QVERIFY(writeWholeFaceTiles(image, dir.filePath("whole/Hall")));
+    const QMap<QString, QByteArray> streamed = fileHashes(dir.filePath("streamed/Hall"));
+    QCOMPARE(streamed.size(), 6 * (1 + 4) + 1);
+    QCOMPARE(streamed, fileHashes(dir.filePath("whole/Hall")));
+}
+
+void TestSceneTiles::tileWriteFailureIsReported_data()
+{
+    addFaceRows();
+}
+
+// A tile that cannot be written, in the middle of the faces: the step fails with
+// WriteFailed, says nothing of the face folder, and writes no preview.
+void TestSceneTiles::tileWriteFailureIsReported()
+{
+    QFETCH(bool, facesOnDisk);
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(writePanorama(image, 1024, 512, 4));
+    if (facesOnDisk)
+        QVERIFY(buildFaces(image));
+    // A plain file where the back face's folder of the top level goes.
+    QVERIFY(ExportFixture::writeFile(dir.filePath("Hall/2/b"), "in the way"));
+    ExportProgress progress;
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
+    QCOMPARE(tiles.result, ResultCode(WriteFailed));
+    QVERIFY2(tiles.detail.isEmpty(), qPrintable(tiles.detail));
+    QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
+    QCOMPARE(ExportFixture::readFile(dir.filePath("Hall/2/b")), QByteArray("in the way"));
+}
+
+void TestSceneTiles::cancelWhileBuilding()
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath("pano.jpg");
+    QVERIFY(writePanorama(image, 1024, 512, 5));
+    CancellingProgress progress(1); // after 0 and 50: the first face is being cut
+    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
+    QCOMPARE(tiles.result, ResultCode(OperationCancelled));
+    QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));
+    // The faces in hand when Cancel came were cut, and not the rest.
+    const int written = jpegFilesIn(dir.filePath("Hall"));
+    QVERIFY2(written <= 3 * (1 + 4), qPrintable(QString("%1 tiles written").arg(written)));
 }
 
 QTEST_GUILESS_MAIN(TestSceneTiles)

@@ -1,3 +1,4 @@
+#include "app/version.h"
 #include "model/scene.h"
 #include "model/tour.h"
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 // Installs into a temporary prefix once and checks the tree a user gets from it: the
@@ -30,10 +32,12 @@ private slots:
     void exporterFailsOnMissingProject();
     void usageAgreesWithManual_data();
     void usageAgreesWithManual();
+    void versionsAgree();
 
 private:
     QString prefixPath(const QString &relative) const { return prefix.filePath(relative); }
     QString makeProject(const QString &folder);
+    QByteArray usageOf(const QString &program) const;
     static QByteArray run(const QString &program, const QStringList &args, int *exitCode,
                           QByteArray *errors = nullptr);
 
@@ -236,31 +240,14 @@ void InstallTest::usageAgreesWithManual()
     QVERIFY(manualFile.open(QIODevice::ReadOnly));
     const QString manual = QString::fromUtf8(manualFile.readAll());
 
-    QByteArray usage;
-    if (program.endsWith("vantora-export") || program.endsWith("vantora-import")) {
-        int exitCode = -1;
-        QByteArray errors;
-        usage = run(prefixPath(program), {"-h"}, &exitCode, &errors) + errors;
-        QCOMPARE(exitCode, 0);
-    } else {
-        // The editor prints its usage and then opens its window: read, then close it.
-        QProcess editor;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        editor.setProcessEnvironment(env);
-        editor.start(prefixPath(program), {"-h"});
-        QVERIFY(editor.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(editor.bytesAvailable() > 0 && editor.canReadLine(), 10000);
-        QTest::qWait(300);
-        usage = editor.readAllStandardOutput();
-        editor.kill();
-        editor.waitForFinished();
-    }
+    const QByteArray usage = usageOf(program);
     const QStringList lines = QString::fromUtf8(usage).split('\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
-    // Every line the program prints is in the manual word for word, and every option it
-    // names is explained there.
-    for (const QString &line : lines) {
+    // The last line names the version, which the manual leaves to the program.
+    QCOMPARE(lines.last(), QStringLiteral("Vantora " VANTORA_VERSION));
+    // Every other line the program prints is in the manual word for word, and every
+    // option it names is explained there.
+    for (const QString &line : lines.mid(0, lines.size() - 1)) {
         QVERIFY2(manual.contains(line), qPrintable("manual lacks: " + line));
         const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[A-Za-z][\\w-]*)"));
         auto it = option.globalMatch(line);
@@ -270,6 +257,53 @@ void InstallTest::usageAgreesWithManual()
                      qPrintable("manual does not explain " + name));
         }
     }
+}
+
+// The installed metainfo announces the release that the programs name.
+void InstallTest::versionsAgree()
+{
+    QFile file(prefixPath("share/metainfo/org.vantora.Vantora.metainfo.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd() && !(xml.isStartElement() && xml.name() == QLatin1String("release")))
+        xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(xml.isStartElement());
+    const QString version = xml.attributes().value("version").toString();
+    QCOMPARE(version, QStringLiteral(VANTORA_VERSION));
+    QCOMPARE(xml.attributes().value("date").toString(), QStringLiteral(VANTORA_RELEASE_DATE));
+    for (const QString program : {"bin/vantora", "bin/vantora-export", "bin/vantora-import"}) {
+        const QStringList lines = QString::fromUtf8(usageOf(program)).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.last(), "Vantora " + version);
+    }
+}
+
+// What `program -h` prints, on either stream.
+QByteArray InstallTest::usageOf(const QString &program) const
+{
+    if (!program.endsWith("bin/vantora")) {
+        int exitCode = -1;
+        QByteArray errors;
+        const QByteArray usage = run(prefixPath(program), {"-h"}, &exitCode, &errors) + errors;
+        return exitCode == 0 ? usage : QByteArray();
+    }
+    // The editor prints its usage and then opens its window: read, then close it.
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    editor.setProcessEnvironment(env);
+    editor.start(prefixPath(program), {"-h"});
+    if (!editor.waitForStarted())
+        return QByteArray();
+    QByteArray usage;
+    if (QTest::qWaitFor([&editor] { return editor.bytesAvailable() > 0 && editor.canReadLine(); }, 10000)) {
+        QTest::qWait(300);
+        usage = editor.readAllStandardOutput();
+    }
+    editor.kill();
+    editor.waitForFinished();
+    return usage;
 }
 
 QByteArray InstallTest::run(const QString &program, const QStringList &args, int *exitCode,

@@ -1,16 +1,21 @@
-// Full-size faces are built straight at their saved size: the result must be the
-// very image that building the whole face and shrinking it gives, for any size
-// and any source format.
+// Full-size faces are built straight at their saved size, computing the map
+// entries they keep instead of reading map files: the result must be the very
+// image that building the whole face from the map files and shrinking it gives,
+// for any size and any source format.
 
 #include "cachefolder.h"
 #include "processing/face.h"
 #include "processing/keptfacebuilder.h"
+#include "processing/mapcolumns.h"
 #include "processing/maptranslation.h"
 #include "processing/sceneimage.h"
+#include "processing/upscaledimage.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -51,9 +56,12 @@ private slots:
     void initTestCase();
     void keptIndices_data();
     void keptIndices();
+    void sourcePixelsAreTheStoredEntries_data();
+    void sourcePixelsAreTheStoredEntries();
     void sameFacesAsWholeBuild_data();
     void sameFacesAsWholeBuild();
     void cancelStopsBuilder();
+    void cancelStopsRunningBuilder();
 };
 
 void TestKeptFace::initTestCase()
@@ -102,6 +110,11 @@ void TestKeptFace::sameFacesAsWholeBuild_data()
     QTest::newRow("90x45 grey") << 90 << 45 << int(QImage::Format_Grayscale8);
     QTest::newRow("80x40 16 bits a channel") << 80 << 40 << int(QImage::Format_RGBA64);
     QTest::newRow("1366x683 upscaled x5, odd face") << 1366 << 683 << int(QImage::Format_RGB32);
+    QTest::newRow("1000x500 upscaled x7") << 1000 << 500 << int(QImage::Format_RGB32);
+    QTest::newRow("1300x21 upscaled x6") << 1300 << 21 << int(QImage::Format_RGB32);
+    QTest::newRow("2000x20 upscaled x4") << 2000 << 20 << int(QImage::Format_RGB32);
+    QTest::newRow("2061x41 upscaled x3") << 2061 << 41 << int(QImage::Format_RGB32);
+    QTest::newRow("4099x31 upscaled x2") << 4099 << 31 << int(QImage::Format_RGB32);
 }
 
 void TestKeptFace::sameFacesAsWholeBuild()
@@ -125,12 +138,67 @@ void TestKeptFace::sameFacesAsWholeBuild()
     }
 }
 
+void TestKeptFace::sourcePixelsAreTheStoredEntries_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("faceSize");
+    QTest::newRow("tiny") << 64 << 32 << 4;
+    QTest::newRow("one pixel") << 7 << 3 << 1;
+    QTest::newRow("one source row") << 8 << 1 << 5;
+    QTest::newRow("odd") << 259 << 133 << 57;
+    QTest::newRow("x5 odd face") << 6830 << 3415 << 2049;
+    QTest::newRow("8192x4096 at 3072") << 8192 << 4096 << 3072;
+    QTest::newRow("16384x8192 at 12288") << 16384 << 8192 << 12288;
+    QTest::newRow("widest at 12") << 32768 << 8 << 12;
+    QTest::newRow("largest face") << 32768 << 16384 << 65535;
+}
+
+void TestKeptFace::sourcePixelsAreTheStoredEntries()
+{
+    // Every row of a spread of columns (the centre and both edges included), in
+    // the order a face asks for them and in the mirrored order the down face uses.
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, faceSize);
+    const MapColumns map(width, height, faceSize);
+    std::vector<int> rows(static_cast<size_t>(faceSize));
+    std::vector<int> mirrored(static_cast<size_t>(faceSize));
+    for (int k = 0; k < faceSize; ++k) {
+        rows[size_t(k)] = k;
+        mirrored[size_t(k)] = faceSize - 1 - k;
+    }
+    QSet<int> columns{0, faceSize - 1, faceSize / 2, (faceSize - 1) / 2, qMin(faceSize - 1, faceSize / 2 + 1)};
+    for (int step = 0; step < 24; ++step)
+        columns << int(qint64(faceSize - 1) * step / 23);
+    std::vector<uchar> stored[2];
+    for (std::vector<uchar> &bytes : stored)
+        bytes.resize(size_t(map.columnBytes()));
+    std::vector<int> xs(static_cast<size_t>(faceSize));
+    std::vector<int> ys(static_cast<size_t>(faceSize));
+    for (int j : columns) {
+        map.compute(j, 1, stored[0].data(), stored[1].data());
+        for (const MapColumns::Kind kind : {MapColumns::FaceMap, MapColumns::AxisMap}) {
+            for (const std::vector<int> *order : {&rows, &mirrored}) {
+                map.sourcePixels(kind, j, order->data(), faceSize, xs.data(), ys.data());
+                for (int r = 0; r < faceSize; ++r) {
+                    const uchar *p = stored[kind].data() + size_t((*order)[size_t(r)]) * MapTranslation::EntryBytes;
+                    const int x = qint16(quint16((p[0] << 8) | p[1]));
+                    const int y = qint16(quint16((p[2] << 8) | p[3]));
+                    if (xs[size_t(r)] != x || ys[size_t(r)] != y)
+                        QFAIL(qPrintable(QString("kind %1 column %2 row %3: (%4, %5), stored (%6, %7)")
+                                             .arg(kind).arg(j).arg((*order)[size_t(r)]).arg(xs[size_t(r)])
+                                             .arg(ys[size_t(r)]).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+}
+
 void TestKeptFace::cancelStopsBuilder()
 {
     const QImage source = sourceImage(64, 32, QImage::Format_RGB32).scaled(448, 224);
-    MapTranslation map;
-    QCOMPARE(map.build(448, 224, 96), Success);
-    const KeptFaceBuilder builder(map.fileName(0, 448, 224, 96), 0, 448, 224, 96, 32);
+    const KeptFaceBuilder builder(0, 448, 224, 96, 32);
     std::atomic<bool> stop{true};
     std::atomic<int> columns{0};
     QImage face;
@@ -138,9 +206,32 @@ void TestKeptFace::cancelStopsBuilder()
     stop = false;
     QCOMPARE(builder.build(source, face, stop, columns), Success);
     QCOMPARE(columns.load(), 32);
-    // A map of other sizes is refused.
-    const KeptFaceBuilder wrong(map.fileName(0, 448, 224, 96), 0, 448, 224, 99, 33);
-    QCOMPARE(wrong.build(source, face, stop, columns), InvalidMapTranslation);
+    // A source of other sizes than the builder's is refused.
+    const KeptFaceBuilder wrong(0, 448, 225, 96, 32);
+    QCOMPARE(wrong.build(source, face, stop, columns), InputNotDefined);
+}
+
+void TestKeptFace::cancelStopsRunningBuilder()
+{
+    // A face of the largest panoramas: a stop heard while it is being built ends it
+    // after the few columns under way, long before the face is done.
+    const int side = 4096;
+    const UpscaledImage source(sourceImage(256, 128, QImage::Format_RGB32), 4 * side, 2 * side);
+    QVERIFY(!source.isNull());
+    const KeptFaceBuilder builder(4, source.width(), source.height(), 3 * side, side);
+    std::atomic<bool> stop{false};
+    std::atomic<int> columns{0};
+    QImage face;
+    ResultCode result = Success;
+    std::thread worker([&] { result = builder.build(source, face, stop, columns); });
+    while (columns.load() == 0)
+        std::this_thread::yield();
+    stop = true;
+    const int columnsAtStop = columns.load();
+    worker.join();
+    QCOMPARE(result, OperationCancelled);
+    QVERIFY2(columns.load() <= columnsAtStop + 32, qPrintable(QString::number(columns.load())));
+    QVERIFY(columns.load() < side);
 }
 
 QTEST_GUILESS_MAIN(TestKeptFace)

@@ -79,6 +79,7 @@ private slots:
     void cancelDuringBuild();
     void loadFailures();
     void builtFacesEqualTheirFiles();
+    void onlyPreviewMapsAreCached();
     void cancelWhileLoading_data();
     void cancelWhileLoading();
 
@@ -220,8 +221,8 @@ void TestSceneImage::progressOfFullBuildAndLoad()
     QSignalSpy percent(&scene, &SceneImage::percentUpdate);
     QCOMPARE(scene.loadScene(image, false, false, false, false), Success);
 
-    QStringList expected{"Loading Faces ...", "Loading Equirectangular Image", "UpScaling Equirectangular Image",
-                         "Building Translation Maps"};
+    // Full-size faces compute their map entries themselves: no map step.
+    QStringList expected{"Loading Faces ...", "Loading Equirectangular Image", "UpScaling Equirectangular Image"};
     for (int i = 0; i < 6; ++i) // once from the pipeline, once passed on from the face
         expected << QString("Building Face: %1").arg(i) << QString("Building Face: %1").arg(i)
                  << QString("Saving Face: %1").arg(i);
@@ -384,6 +385,33 @@ void TestSceneImage::builtFacesEqualTheirFiles()
     QCOMPARE(shrunk.face(5).size(), QSize(512, 512));
     QCOMPARE(static_cast<const QImage &>(shrunk.face(5)),
              QImage(SceneImage::faceFileName(built.faceFolder(), 5, false)).scaled(512, 512));
+}
+
+void TestSceneImage::onlyPreviewMapsAreCached()
+{
+    const QString image = m_dir->path() + "/scene.jpg";
+    QVERIFY(writeSource(image, 100, 50));
+    SceneImage scene;
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    QCOMPARE(scene.loadScene(image, false, false, true, true), Success);
+    QVERIFY(scene.hasFullFaces(image));
+    QVERIFY(!texts(progress).contains("Building Translation Maps"));
+    // Neither maps nor their locks: nothing of the full-size build stays in the cache.
+    QCOMPARE(cacheListing(m_cache).filter("translationmatrix_"), QStringList());
+
+    progress.clear();
+    QCOMPARE(scene.loadScene(image, true, true, true, false), Success);
+    QVERIFY(texts(progress).contains("Building Translation Maps"));
+    MapTranslation map;
+    QVERIFY(map.exists(700, 350, 512));
+    QCOMPARE(cacheListing(m_cache).filter(".map"),
+             (QStringList{"translationmatrix_700x350_512_axis.map", "translationmatrix_700x350_512_face.map"}));
+
+    // The next preview build of that size reads them and builds none.
+    QVERIFY(writeSource(m_dir->path() + "/other.jpg", 100, 50));
+    progress.clear();
+    QCOMPARE(scene.loadScene(m_dir->path() + "/other.jpg", true, true, true, false), Success);
+    QVERIFY(!texts(progress).contains("Building Translation Maps"));
 }
 
 void TestSceneImage::cancelWhileLoading_data()

@@ -1,11 +1,13 @@
 // The About dialog: its version line, its two pages and where their links lead.
 
+#include "app/version.h"
 #include "modalwatcher.h"
 #include "shownwindow.h"
 #include "ui/aboutdialog.h"
 #include "ui/documentationfile.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -215,6 +217,9 @@ void AboutDialogTest::helpAbout()
     };
     window->findChild<QAction *>(QStringLiteral("action_About"))->trigger();
     QCOMPARE(version, QStringLiteral("Vantora v1.0.1 02/05/2019"));
+    // The same version and date as every program's -h and the metainfo: the project's.
+    const QDate released = QDate::fromString(QStringLiteral(VANTORA_RELEASE_DATE), Qt::ISODate);
+    QCOMPARE(version, QStringLiteral("Vantora v" VANTORA_VERSION " ") + released.toString(QStringLiteral("dd/MM/yyyy")));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

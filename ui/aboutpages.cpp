@@ -1,62 +1,15 @@
-#include "ui/aboutdialogform.h"
+#include "ui/aboutpages.h"
 
 #include "ui/documentationfile.h"
-#include "ui/formparts.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFont>
-#include <QIcon>
-#include <QLabel>
-#include <QPalette>
-#include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
-
-using FormParts::named;
-using FormParts::placed;
 
 namespace {
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("AboutDialog", text);
-}
-
-// The thank-you page: white text on blue, in every state but disabled.
-QPalette thankYouPalette()
-{
-    QPalette palette;
-    const QColor white(255, 255, 255);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Text, white);
-        palette.setColor(group, QPalette::Base, QColor(52, 101, 164));
-        palette.setColor(group, QPalette::Highlight, white);
-        palette.setColor(group, QPalette::Link, white);
-        palette.setColor(group, QPalette::LinkVisited, white);
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
-    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 235, 231));
-    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 141, 126));
-    palette.setColor(QPalette::Disabled, QPalette::Link, white);
-    palette.setColor(QPalette::Disabled, QPalette::LinkVisited, white);
-    return palette;
-}
-
-// Both pages are read-only text whose links go to the system's browser or file
-// viewer. The page itself never follows a link: a local file would otherwise be
-// opened inside it, in place of the page.
-void setUpPage(QTextBrowser *page, const char *accessibleName)
-{
-    page->setAccessibleName(tr(accessibleName));
-    page->setTabChangesFocus(true);
-    page->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                  | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    page->setOpenExternalLinks(true);
-    page->setOpenLinks(false);
-    QObject::connect(page, &QTextBrowser::anchorClicked, [](const QUrl &url) { QDesktopServices::openUrl(url); });
 }
 
 QString link(const QString &target, const QString &text)
@@ -91,9 +44,11 @@ QString page(const QString &body)
     return QStringLiteral("<html><body style=\"font-size:10pt;\">%1</body></html>").arg(body);
 }
 
+} // namespace
+
 // The page is at most 130 pixels high and cannot scroll: its paragraphs carry no
 // margins and its note is kept to two lines, so the link always shows.
-QString thankYouPage()
+QString aboutThankYouPage()
 {
     const char *const charity = "https://www.msf.org/donate";
     const QString tight = QStringLiteral("margin-top:0px; margin-bottom:0px;");
@@ -110,7 +65,7 @@ QString thankYouPage()
                            tr("Doctors Without Borders (M\u00e9decins Sans Fronti\u00e8res)").toHtmlEscaped()));
 }
 
-QString licencePage()
+QString aboutLicencePage()
 {
     QString body;
     body += heading(tr("User Manual"));
@@ -156,52 +111,3 @@ QString licencePage()
     return page(body);
 }
 
-} // namespace
-
-void AboutDialogForm::setupUi(QDialog *dialog)
-{
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("AboutDialog"));
-    dialog->resize(550, 481);
-    dialog->setMinimumSize(550, 350);
-    dialog->setMaximumSize(550, QWIDGETSIZE_MAX);
-    dialog->setWindowIcon(QIcon(QStringLiteral(":/appicons/VantoraIcon128.png")));
-
-    verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
-
-    version_label = placed<QLabel>(dialog, verticalLayout, "version_label");
-    QFont font = version_label->font();
-    font.setPointSize(12);
-    font.setBold(true);
-    font.setWeight(75);
-    version_label->setFont(font);
-    version_label->setAlignment(Qt::AlignCenter);
-
-    textBrowser_2 = placed<QTextBrowser>(dialog, verticalLayout, "textBrowser_2");
-    setUpPage(textBrowser_2, "Thankyou");
-    textBrowser_2->setAccessibleDescription(QString());
-    textBrowser_2->setMaximumHeight(130);
-    textBrowser_2->setFrameShape(QFrame::NoFrame);
-    textBrowser_2->setFrameShadow(QFrame::Plain);
-    textBrowser_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textBrowser_2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textBrowser_2->setAutoFillBackground(false);
-    textBrowser_2->setPalette(thankYouPalette());
-
-    textBrowser = placed<QTextBrowser>(dialog, verticalLayout, "textBrowser");
-    setUpPage(textBrowser, "Licenses");
-
-    buttonBox = placed<QDialogButtonBox>(dialog, verticalLayout, "buttonBox");
-    FormParts::setUpOkButton(dialog, buttonBox);
-
-    retranslateUi(dialog);
-    QMetaObject::connectSlotsByName(dialog);
-}
-
-void AboutDialogForm::retranslateUi(QDialog *dialog)
-{
-    dialog->setWindowTitle(tr("About Vantora"));
-    version_label->setText(tr("Vantora Version 0.2 - 09/03/2018"));
-    textBrowser_2->setHtml(thankYouPage());
-    textBrowser->setHtml(licencePage());
-}

@@ -1,5 +1,6 @@
 #include "processing/keptfacebuilder.h"
 
+#include "processing/hugepages.h"
 #include "processing/mapcolumns.h"
 #include "processing/maptranslation.h"
 #include "processing/pixelsources.h"
@@ -82,6 +83,7 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
     result = QImage(m_keptSize, m_keptSize, QImage::Format_ARGB32);
     if (result.width() != m_keptSize)
         return InsufficientMemory;
+    adviseHugePages(result);
 
     const int width = m_width;
     const int shifts[6] = {0, width / 4, width / 2, -(width / 4), 0, 0};

@@ -109,10 +109,11 @@ void BatchBuildTest::cancelKeepsFacesBuilt()
     QTemporaryDir dir;
     Tour &tour = MainWindowTest::tour(*window);
     addScene(tour, makePanorama(dir.path(), "first.png", 64, 32), "First");
-    addScene(tour, makePanorama(dir.path(), "second.png", 256, 128), "Second");
+    addScene(tour, makePanorama(dir.path(), "second.png", 2048, 1024), "Second");
     addScene(tour, makePanorama(dir.path(), "third.png", 64, 32), "Third");
 
-    // Cancel as soon as the second scene has made some progress.
+    // Cancel as soon as the second scene has made some progress; it is large enough
+    // to report progress part way, where a small one now goes from 0 to 100 at once.
     auto *bar = progress().findChild<QProgressBar *>("progressBar");
     auto *cancel = progress().findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel);
     QMetaObject::Connection pressCancel = connect(bar, &QProgressBar::valueChanged, [&](int value) {

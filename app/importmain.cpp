@@ -13,8 +13,6 @@
 
 namespace {
 
-enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
-
 void message(const QString &text)
 {
     toolMessage("vantora-import", text);

@@ -33,5 +33,5 @@ int usageExitStatus(const char *program, bool help, const QString &error, const 
         toolMessage(program, error);
     std::fputs(usage.toLocal8Bit().constData(), stderr);
     std::fprintf(stderr, "%s\n", versionLine());
-    return help ? 0 : 2;
+    return help ? ExitSuccess : ExitUsage;
 }

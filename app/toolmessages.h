@@ -3,6 +3,9 @@
 
 #include <QString>
 
+// The command-line tools' exit statuses, which scripts test.
+enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
+
 // Standard error of the command-line tools: their own messages, each led by the
 // program's name, and nothing of the library's debug traces, which would mix with
 // the progress lines.

@@ -97,6 +97,8 @@ int main(int argc, char *argv[])
         message(QStringLiteral("Error Exporting Tour: ") + exporter->failureText(result));
         return ExitFailed;
     }
+    for (const QString &warning : exporter->warnings())
+        message(QStringLiteral("warning: ") + warning);
     message(QStringLiteral("exported %1 scene(s) to %2").arg(tour.sceneCount()).arg(outputFolder));
     return ExitSuccess;
 }

@@ -40,6 +40,7 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
     SceneTileStream stream(maxTileSize, patterns, sceneFolder, previewFaceSize, progress, image);
     tiles.result = image.streamScene(scene.imageFolder(), stream);
     tiles.detail = image.failureDetail();
+    tiles.note = image.note();
     if (tiles.result == Success && progress.cancelRequested())
         tiles.result = OperationCancelled;
     if (stream.faceSize() > 0) {

@@ -18,6 +18,8 @@ struct SceneTiles {
     int tileSize = 0;
     // The failure told in full, when the scene image had more to say than the code.
     QString detail{};
+    // Worth telling although the step succeeded (see SceneImage::note).
+    QString note{};
 
     // Width of the largest level written; smaller than faceSize when the face width
     // is not a tile size times a power of two.

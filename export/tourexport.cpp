@@ -32,6 +32,7 @@ TourExport::~TourExport() = default;
 
 ResultCode TourExport::run(const QString &outputFolder, const QString &projectFile)
 {
+    m_warnings.clear();
     failure = sourceOverwriteError(tour, outputFolder, projectFile);
     if (!failure.isEmpty())
         return WriteFailed;
@@ -48,6 +49,8 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
                                                   ExportSettings::previewFaceSize,
                                                   ExportSettings::previewFaceOrder, progress);
         addScene(scene, tiles);
+        if (!tiles.note.isEmpty())
+            m_warnings << tiles.note;
         progress.advanceProgressBase(100);
         result = tiles.result;
         if (result != Success) {
@@ -64,8 +67,11 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
         return result;
 
     progress.setText1(QString::fromLatin1(viewer.libraryStepText));
-    if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles(), &failure))
+    QStringList foreign;
+    if (!copyLibraryFiles(libraryFolder, outputFolder, tour.overwriteLibraryFiles(), &failure, &foreign))
         return ResourceTransferFailed;
+    for (const QString &kept : foreign)
+        m_warnings << foreignLibraryMessage(kept);
     result = writeViewerFiles(outputFolder);
     if (result != Success)
         return result;

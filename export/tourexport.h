@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class ExportProgress;
 class Scene;
@@ -37,6 +38,9 @@ public:
     // particular when the run knows it (a full disk, a source in the way), otherwise
     // the result's own message.
     QString failureText(ResultCode result) const;
+    // What the last run found worth telling although it succeeded: a kept library
+    // file that is not the one shipped, faces that could not go beside a photo.
+    QStringList warnings() const { return m_warnings; }
 
 protected:
     virtual void startConfiguration() = 0;
@@ -55,6 +59,7 @@ protected:
     QString failure;
 
 private:
+    QStringList m_warnings;
     void removeLeftovers(const QString &outputFolder) const;
 };
 

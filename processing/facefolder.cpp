@@ -42,6 +42,8 @@ QString reasonFor(int error)
     case ENOTDIR:
     case EEXIST:
         return QStringLiteral("not a folder");
+    case ELOOP:
+        return QStringLiteral("a link");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -51,9 +53,12 @@ QString reasonFor(int error)
 int makeFolder(const QString &path)
 {
     const QFileInfo info(path);
+    // A link is never a face folder: whatever it points at is someone else's.
+    if (info.isSymLink())
+        return ELOOP;
     if (info.isDir())
         return 0;
-    if (info.exists() || info.isSymLink())
+    if (info.exists())
         return ENOTDIR;
     const QString parent = info.absolutePath();
     if (parent != info.absoluteFilePath()) {
@@ -68,6 +73,8 @@ int makeFolder(const QString &path)
 bool looksWritable(const QString &folder)
 {
     const QFileInfo info(folder);
+    if (info.isSymLink())
+        return false;
     if (info.exists())
         return info.isDir() && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
     const QFileInfo parent(info.absolutePath());
@@ -88,10 +95,47 @@ QStringList FaceFolder::places(const QString &imagePath)
 {
     QStringList folders;
     for (const QString &folder : {besideImage(imagePath), perUser(imagePath)}) {
-        if (!folder.isEmpty())
+        // Faces in a folder reached through a link are neither trusted nor touched:
+        // removing a stamp or writing a face there would change the link's target.
+        if (!folder.isEmpty() && !QFileInfo(folder).isSymLink())
             folders << folder;
     }
     return folders;
+}
+
+QStringList FaceFolder::buildPlaces(const QString &imagePath, QStringList *skipped)
+{
+    QStringList folders;
+    const QString beside = besideImage(imagePath);
+    if (!beside.isEmpty()) {
+        // Only a photo that is a file of its own gets a folder beside it: beside a
+        // link the folder would land wherever the link was put, not with the photo.
+        struct stat status;
+        const bool regular = ::lstat(QFile::encodeName(imagePath).constData(), &status) == 0 && S_ISREG(status.st_mode);
+        if (!regular) {
+            if (skipped)
+                *skipped << problemLine(beside, QStringLiteral("the photo is not a regular file"));
+        } else if (QFileInfo(beside).isSymLink()) {
+            if (skipped)
+                *skipped << problemLine(beside, QStringLiteral("a link"));
+        } else {
+            folders << beside;
+        }
+    }
+    const QString own = perUser(imagePath);
+    if (!own.isEmpty()) {
+        if (!QFileInfo(own).isSymLink())
+            folders << own;
+        else if (skipped)
+            *skipped << problemLine(own, QStringLiteral("a link"));
+    }
+    return folders;
+}
+
+QString FaceFolder::movedNote(const QString &imagePath, const QString &folder, const QStringList &skipped)
+{
+    return QStringLiteral("The cube faces of %1 are kept in %2, not beside it (%3)")
+        .arg(QDir::toNativeSeparators(imagePath), QDir::toNativeSeparators(folder), skipped.join(QStringLiteral("; ")));
 }
 
 QString FaceFolder::besideImage(const QString &imagePath)

@@ -16,8 +16,15 @@ public:
     // The side of a preview face; full-size faces are as high as the image.
     static constexpr int PreviewSide = 512;
 
-    // Every folder that may hold the image's faces, the one beside it first.
+    // Every folder that may hold the image's faces, the one beside it first. A
+    // folder that is a symbolic link is none of them: it is never read or written.
     static QStringList places(const QString &imagePath);
+    // The folders a build may write faces into, in the order they are tried. The one
+    // beside the image only when the image is a regular file (not a link); a place
+    // left out for a link is added to *skipped as a problem line.
+    static QStringList buildPlaces(const QString &imagePath, QStringList *skipped = nullptr);
+    // The note telling that faces went to `folder` because of the skipped places.
+    static QString movedNote(const QString &imagePath, const QString &folder, const QStringList &skipped);
     static QString besideImage(const QString &imagePath);
     static QString perUser(const QString &imagePath);
     // The folder under which every per-user face folder is made.

@@ -1,9 +1,10 @@
 #include "processing/facestamp.h"
 
+#include "processing/wholefile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -48,27 +49,16 @@ bool FaceStamp::write(const QString &faceFolder, bool preview, const QByteArray 
 {
     if (stamp.isEmpty())
         return false;
-    const QString path = fileName(faceFolder, preview);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(stamp) != stamp.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    // The commit can report success after a failed final write; read it back.
-    QFile check(path);
-    if (check.open(QIODevice::ReadOnly) && check.readAll() == stamp)
-        return true;
-    check.close();
-    QFile::remove(path);
-    return false;
+    // Written beside and renamed over: a link standing at the stamp's name is
+    // replaced, never written through. Synced and read back before the rename.
+    WholeFile::Options options;
+    options.verify = true;
+    return WholeFile::write(fileName(faceFolder, preview), stamp, options) == WholeFile::Written;
 }
 
 bool FaceStamp::remove(const QString &faceFolder, bool preview)
 {
     const QString path = fileName(faceFolder, preview);
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    const QFileInfo info(path);
+    return (!info.exists() && !info.isSymLink()) || QFile::remove(path);
 }

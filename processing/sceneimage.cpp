@@ -44,6 +44,7 @@ void SceneImage::reset()
     m_faceFolder = QString();
     m_sourceProblem = QString();
     m_failureDetail = QString();
+    m_note = QString();
     total = 0;
     base = 0;
     stepsDone = 0;
@@ -265,14 +266,17 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
 
     // Beside the image when that folder takes files, else in the per-user one; the
     // choice is made before the maps are built, so nothing is built for nowhere.
-    const QStringList places = FaceFolder::places(imagePath);
-    QStringList problems;
+    QStringList skipped;
+    const QStringList places = FaceFolder::buildPlaces(imagePath, &skipped);
+    QStringList problems = skipped;
     int nextPlace = 0;
     folder = nextWritableFolder(places, nextPlace, preview, problems);
     if (folder.isEmpty()) {
         m_failureDetail = FaceFolder::unwritableMessage(imagePath, problems);
         return WriteFailed;
     }
+    if (!skipped.isEmpty())
+        m_note = FaceFolder::movedNote(imagePath, folder, skipped);
 
     MapTranslation map;
     stepsDone = 0;

@@ -56,6 +56,9 @@ public:
     // The last loadScene's failure told in full, naming the files and folders
     // concerned; empty when the code's fixed message says all there is.
     QString failureDetail() const { return m_failureDetail; }
+    // Worth telling after a successful build: why the faces were not put beside the
+    // image (a link stood there, or the image is a link). Empty otherwise.
+    QString note() const { return m_note; }
 
 signals:
     void progressUpdate(QString message);
@@ -106,6 +109,7 @@ private:
     QString m_faceFolder;
     QString m_sourceProblem;
     QString m_failureDetail;
+    QString m_note;
     Face *faces[6];
     // Full-size faces of the last build, kept for the load that follows it.
     QImage m_builtFaces[6];

@@ -82,7 +82,7 @@ void MainWindow::exportTour(bool marzipano)
         return;
     }
     // Worth knowing, not worth stopping for: the tour works without them.
-    const QStringList warnings = exportWarnings(snapshot);
+    const QStringList warnings = exportWarnings(snapshot) + exporter->warnings();
     if (!warnings.isEmpty())
         QMessageBox::warning(this, tr("Export Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Ok);
     offerExportedTour(folder, QString::fromLatin1(viewer.page));

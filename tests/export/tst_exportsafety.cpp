@@ -152,6 +152,8 @@ private slots:
     void plantedLinksAreReplaced_data();
     void plantedLinksAreReplaced();
     void outputFolderMayBeALink();
+    void keptLibraryFileIsChecked_data();
+    void keptLibraryFileIsChecked();
     void killedRunIsMadeWholeByTheNext();
     void sourcesAreNeverOverwritten_data();
     void sourcesAreNeverOverwritten();
@@ -191,6 +193,9 @@ void TestExportSafety::plantedLinksAreReplaced_data()
     QTest::newRow("icon") << "--marzipano" << "vticons/winfo.png" << false << QStringList();
     QTest::newRow("library file replaced") << "--pannellum" << "pannellum.js" << false
                                            << QStringList{"--overwrite-library-files"};
+    // A link is no library file of the export's, kept or not.
+    QTest::newRow("library file link, not overwriting") << "--pannellum" << "pannellum.js" << false << QStringList();
+    QTest::newRow("library file link to a folder") << "--marzipano" << "marzipano.js" << true << QStringList();
 }
 
 void TestExportSafety::plantedLinksAreReplaced()
@@ -228,6 +233,40 @@ void TestExportSafety::plantedLinksAreReplaced()
     QVERIFY(!replaced.isSymLink());
     QVERIFY(folder ? replaced.isDir() : replaced.isFile());
     QVERIFY(QFileInfo::exists(output + "/Hall/1/f/0/0.jpg"));
+}
+
+void TestExportSafety::keptLibraryFileIsChecked_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("foreign"); // an older or other file stands there
+    QTest::newRow("other marzipano.js") << "--marzipano" << "marzipano.js" << true;
+    QTest::newRow("other pannellum.js") << "--pannellum" << "pannellum.js" << true;
+    QTest::newRow("our own pannellum.js") << "--pannellum" << "pannellum.js" << false;
+}
+
+void TestExportSafety::keptLibraryFileIsChecked()
+{
+    QFETCH(QString, viewer);
+    QFETCH(QString, file);
+    QFETCH(bool, foreign);
+    QTemporaryDir dir;
+    const QString project = writeProject(dir.filePath("project/tour.vtp"), dir.filePath("project/hall.jpg"));
+    QVERIFY(!project.isEmpty());
+    const QString output = dir.filePath("out");
+    if (foreign)
+        QVERIFY(writeFile(output + "/" + file, "// an older viewer\n"));
+    // The first export puts our own file there; the second keeps it.
+    Run run = runExport({viewer, project, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runExport({viewer, project, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString warning = "warning: " + output + "/" + file + " was kept, but it is not the file this version";
+    QCOMPARE(run.err.contains(warning), foreign);
+    if (foreign) {
+        QVERIFY2(run.err.contains("Overwrite Library Files"), qPrintable(run.err));
+        QCOMPARE(readFile(output + "/" + file), QByteArray("// an older viewer\n"));
+    }
 }
 
 void TestExportSafety::outputFolderMayBeALink()

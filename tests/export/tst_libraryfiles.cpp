@@ -20,6 +20,8 @@ private slots:
     void copiesEveryEntryIntoSubfolders();
     void existingFileKeptOrReplaced_data();
     void existingFileKeptOrReplaced();
+    void keptFilesAreCheckedAndLinksReplaced_data();
+    void keptFilesAreCheckedAndLinksReplaced();
     void missingEntryFailsButOthersAreCopied();
     void missingListCopiesNothing();
     void folderNextToProgram();
@@ -78,6 +80,52 @@ void TestLibraryFiles::existingFileKeptOrReplaced()
     QVERIFY(writeFile(output.filePath("viewer.js"), "old"));
     QVERIFY(copyLibraryFiles(library.path(), output.path(), overwrite));
     QCOMPARE(readFile(output.filePath("viewer.js")), expected);
+}
+
+void TestLibraryFiles::keptFilesAreCheckedAndLinksReplaced_data()
+{
+    QTest::addColumn<QString>("standing"); // what stands at the destination
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("the same file") << "same" << QByteArray("new") << false;
+    QTest::newRow("same size, other bytes") << "other" << QByteArray("old") << true;
+    QTest::newRow("other size") << "longer" << QByteArray("older") << true;
+    QTest::newRow("link to a file") << "link" << QByteArray("new") << false;
+    QTest::newRow("link to the library's own file") << "link to source" << QByteArray("new") << false;
+    QTest::newRow("dangling link") << "dangling" << QByteArray("new") << false;
+}
+
+void TestLibraryFiles::keptFilesAreCheckedAndLinksReplaced()
+{
+    QFETCH(QString, standing);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, foreign);
+    QTemporaryDir library, output, elsewhere;
+    QVERIFY(writeFile(library.filePath("files.lst"), "viewer.js\n"));
+    QVERIFY(writeFile(library.filePath("viewer.js"), "new"));
+    QVERIFY(writeFile(elsewhere.filePath("target.js"), "precious"));
+    const QString destination = output.filePath("viewer.js");
+    if (standing == "same")
+        QVERIFY(writeFile(destination, "new"));
+    else if (standing == "other")
+        QVERIFY(writeFile(destination, "old"));
+    else if (standing == "longer")
+        QVERIFY(writeFile(destination, "older"));
+    else if (standing == "link")
+        QVERIFY(QFile::link(elsewhere.filePath("target.js"), destination));
+    else if (standing == "link to source")
+        QVERIFY(QFile::link(library.filePath("viewer.js"), destination));
+    else
+        QVERIFY(QFile::link(elsewhere.filePath("gone.js"), destination));
+
+    QStringList kept;
+    QVERIFY(copyLibraryFiles(library.path(), output.path(), false, nullptr, &kept));
+    QCOMPARE(readFile(destination), expected);
+    QVERIFY(!QFileInfo(destination).isSymLink());
+    QCOMPARE(kept, foreign ? QStringList{destination} : QStringList());
+    QCOMPARE(readFile(elsewhere.filePath("target.js")), QByteArray("precious"));
+    QCOMPARE(readFile(library.filePath("viewer.js")), QByteArray("new"));
+    QVERIFY(foreignLibraryMessage(destination).contains("Overwrite Library Files"));
 }
 
 void TestLibraryFiles::missingEntryFailsButOthersAreCopied()

@@ -36,6 +36,8 @@ private slots:
     void readOnlyFolder();
     void nothingWritable_data();
     void nothingWritable();
+    void linksAreNeverFollowed_data();
+    void linksAreNeverFollowed();
 
 private:
     QScopedPointer<UserFolders> m_user;

@@ -8,10 +8,28 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+std::atomic<bool> interrupted{false};
+
+void interrupt(int)
+{
+    interrupted = true;
+}
+
+// Ctrl-C or a polite kill stops the import at its next step, which then removes
+// what it had written, like any other failed import.
+class InterruptibleProgress : public TerminalProgress
+{
+public:
+    using TerminalProgress::TerminalProgress;
+    bool cancelRequested() override { return interrupted.load(); }
+};
 
 void message(const QString &text)
 {
@@ -33,10 +51,17 @@ int main(int argc, char *argv[])
     if (usageStatus >= 0)
         return usageStatus;
 
-    TerminalProgress progress(stderr, isatty(fileno(stderr)));
+    InterruptibleProgress progress(stderr, isatty(fileno(stderr)));
+    std::signal(SIGINT, interrupt);
+    std::signal(SIGTERM, interrupt);
+    std::signal(SIGHUP, interrupt);
     WebTourImport import(progress);
-    const bool imported = import.run(options.tour, options.projectFile);
+    const bool imported = import.run(options.tour, options.projectFile, options.overwrite);
     progress.finishLine();
+    if (!imported && import.outputExists()) {
+        message(import.error() + QStringLiteral("; give --overwrite to replace it"));
+        return ExitUsage;
+    }
     if (!imported) {
         message(QStringLiteral("Error Importing Tour: ") + import.error());
         return ExitFailed;

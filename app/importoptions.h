@@ -5,9 +5,10 @@
 #include <QStringList>
 
 // The command line of vantora-import:
-//   vantora-import TOUR PROJECT.vtp
+//   vantora-import [--overwrite] TOUR PROJECT.vtp
 struct ImportOptions {
     bool help = false;
+    bool overwrite = false; // replace an existing project and its panoramas folder
     QString tour;
     QString projectFile;
     QString error; // set when the command line cannot be used

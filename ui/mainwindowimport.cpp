@@ -50,13 +50,28 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
     QString projectFile = QFileDialog::getSaveFileName(
         this, tr("Save Imported Project"),
         tourInfo.dir().absoluteFilePath(QStringLiteral("../") + tourInfo.dir().dirName() + QStringLiteral(".vtp")),
-        tr("Vantora Project Files (*vtp)"), nullptr, fileDialogOptions);
+        tr("Vantora Project Files (*vtp)"), nullptr, fileDialogOptions | QFileDialog::DontConfirmOverwrite);
     if (projectFile.isEmpty()) {
         qDebug() << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
     if (QFileInfo(projectFile).suffix().isEmpty())
         projectFile += QStringLiteral(".vtp");
+    // Asked here rather than by the dialog, which never saw the ".vtp" added above.
+    const QFileInfo existing(projectFile);
+    const QString existingFolder = WebTourImport::imageFolderFor(projectFile);
+    const bool overwrite = existing.exists() || existing.isSymLink() || QFileInfo::exists(existingFolder)
+        || QFileInfo(existingFolder).isSymLink();
+    if (overwrite
+        && QMessageBox::question(this, tr("Import Web Tour"),
+                                 tr("%1 or its folder %2 already exists. Replace them?")
+                                     .arg(QDir::toNativeSeparators(projectFile),
+                                          QDir::toNativeSeparators(existingFolder)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes) {
+        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        return;
+    }
 
     bool imported = false;
     QString error;
@@ -69,7 +84,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
         progressDialog.setProgressBase(0);
         ImportDialogProgress progress(progressDialog);
         WebTourImport import(progress);
-        imported = import.run(tourFile, projectFile);
+        imported = import.run(tourFile, projectFile, overwrite);
         error = import.error();
         notes = import.notes();
         progressDialog.hide();

@@ -10,7 +10,10 @@
 #include "webimport/webtour.h"
 #include "webimport/webtourreader.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,9 +21,19 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
+#include <cerrno>
+#include <signal.h>
+#include <sys/stat.h>
+
 namespace {
 
 const int RebuiltQuality = 95;
+// No import leaves its staging folder untouched this long: each scene adds a file.
+const qint64 AbandonedSeconds = 60 * 60;
+// Taken when the program is loaded: staging left from before is not this run's.
+const qint64 processStartMs = QDateTime::currentMSecsSinceEpoch();
 // One face is decoded at a time and brought down to MaxFaceSize at once.
 const int MaxCubeFaceSide = 8192;
 
@@ -30,6 +43,56 @@ QString safeName(const QString &id)
     QString name = id.left(60);
     name.replace(unsafe, QStringLiteral("_"));
     return name;
+}
+
+QString stagingPrefix()
+{
+    return QStringLiteral(".vantora-import-");
+}
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x7FFFFFFF)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+mode_t creationMask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// What a new folder made with mkdir would have had; temporary folders start private.
+bool giveUsualFolderMode(const QString &folder)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 0777 & ~creationMask()) == 0;
+}
+
+// Removes a folder or a file, never following a link: a link itself is removed.
+bool removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return !info.exists() && !info.isSymLink() ? true : QFile::remove(path);
+}
+
+// Copies a regular file in pieces to a new file of the usual mode.
+bool copyFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const qint64 chunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(chunk);
+        if (piece.isEmpty() || out.write(piece) != piece.size())
+            return false;
+    }
+    return in.error() == QFileDevice::NoError && out.flush() && out.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -54,21 +117,48 @@ bool WebTourImport::cancelled()
     return true;
 }
 
-bool WebTourImport::run(const QString &tourPath, const QString &projectFile)
+int WebTourImport::removeStaleStaging(const QString &folder)
+{
+    // ".vantora-import-" PID "-" six characters: the staging folder, and the same with
+    // ".vtp" (the project before it is renamed) or "-old" (a replaced folder on its way
+    // out). Names without a process id come from older versions.
+    static const QRegularExpression name(
+        QStringLiteral("^\\.vantora-import-(?:([0-9]{1,10})-)?[A-Za-z0-9]{6}(?:\\.vtp|-old)?$"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime started = QDateTime::fromMSecsSinceEpoch(processStartMs, Qt::UTC);
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = name.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QDateTime modified = entry.lastModified().toUTC();
+        const bool beforeUs = modified < started;
+        bool stale;
+        if (match.captured(1).isEmpty()) {
+            stale = beforeUs;
+        } else {
+            const qint64 pid = match.captured(1).toLongLong();
+            // A run of another import that is still working keeps its folder.
+            stale = !processRuns(pid) || (beforeUs && modified.secsTo(now) > AbandonedSeconds);
+        }
+        if (stale && removeEntry(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+bool WebTourImport::run(const QString &tourPath, const QString &projectFile, bool overwrite)
 {
     m_error.clear();
     m_notes.clear();
+    m_outputExists = false;
     m_scenes = m_nodes = m_filledTiles = 0;
-
-    QString root;
-    WebTour web;
-    m_progress.setText1(QStringLiteral("Reading the tour"));
-    if (!readWebTour(tourPath, root, web, m_error))
-        return false;
 
     const QFileInfo project(projectFile);
     const QString imageFolder = imageFolderFor(projectFile);
-    if (project.isDir() || project.fileName().isEmpty()) {
+    if ((project.isDir() && !project.isSymLink()) || project.fileName().isEmpty()) {
         m_error = QStringLiteral("\"%1\" is not a project file name").arg(projectFile);
         return false;
     }
@@ -76,14 +166,31 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile)
         m_error = QStringLiteral("the folder \"%1\" does not exist").arg(project.absolutePath());
         return false;
     }
-    if (QFileInfo::exists(imageFolder) || QFileInfo(imageFolder).isSymLink()) {
+    // Nothing is replaced unless the caller said so (the window asks first).
+    if (!overwrite && (project.exists() || project.isSymLink())) {
+        m_outputExists = true;
+        m_error = QStringLiteral("the project \"%1\" already exists").arg(projectFile);
+        return false;
+    }
+    if (!overwrite && (QFileInfo::exists(imageFolder) || QFileInfo(imageFolder).isSymLink())) {
+        m_outputExists = true;
         m_error = QStringLiteral("the folder \"%1\" already exists; choose another project name").arg(imageFolder);
         return false;
     }
+
+    QString root;
+    WebTour web;
+    m_progress.setText1(QStringLiteral("Reading the tour"));
+    if (!readWebTour(tourPath, root, web, m_error))
+        return false;
+
+    // Left by imports that were killed.
+    removeStaleStaging(project.absolutePath());
     // The panoramas are written into a hidden folder first, which becomes the real
     // one only when every scene is done; a failure removes it with all it holds.
-    QTemporaryDir staging(project.absolutePath() + QStringLiteral("/.vantora-import-XXXXXX"));
-    if (!staging.isValid()) {
+    QTemporaryDir staging(project.absolutePath() + QLatin1Char('/') + stagingPrefix()
+                          + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid() || !giveUsualFolderMode(staging.path())) {
         m_error = QStringLiteral("cannot create a folder in \"%1\"").arg(project.absolutePath());
         return false;
     }
@@ -109,15 +216,41 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile)
     m_progress.setText1(QStringLiteral("Saving the project"));
     Tour tour;
     buildTour(web, images, tour, m_notes);
-    if (!QDir().rename(staging.path(), imageFolder)) {
-        m_error = QStringLiteral("cannot create the folder \"%1\"").arg(imageFolder);
-        return false;
-    }
-    if (!tour.save(project.absoluteFilePath())) {
-        QDir(imageFolder).removeRecursively();
+    // The project is written under a new name beside its place and renamed over it, so
+    // a link standing there is replaced, never written through.
+    const QString stagedProject = staging.path() + QStringLiteral(".vtp");
+    const QString oldFolder = staging.path() + QStringLiteral("-old");
+    const auto removeStagedProject = [&stagedProject]() { QFile::remove(stagedProject); };
+    if (!tour.save(stagedProject) || QFileInfo(stagedProject).isSymLink()) {
+        removeStagedProject();
         m_error = QStringLiteral("cannot write the project \"%1\"").arg(projectFile);
         return false;
     }
+    const bool replacing = QFileInfo::exists(imageFolder) || QFileInfo(imageFolder).isSymLink();
+    if (replacing && !QDir().rename(imageFolder, oldFolder)) {
+        removeStagedProject();
+        m_error = QStringLiteral("cannot replace the folder \"%1\"").arg(imageFolder);
+        return false;
+    }
+    if (!QDir().rename(staging.path(), imageFolder)) {
+        if (replacing)
+            QDir().rename(oldFolder, imageFolder);
+        removeStagedProject();
+        m_error = QStringLiteral("cannot create the folder \"%1\"").arg(imageFolder);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(stagedProject).constData(),
+                    QFile::encodeName(project.absoluteFilePath()).constData())
+        != 0) {
+        QDir(imageFolder).removeRecursively();
+        if (replacing)
+            QDir().rename(oldFolder, imageFolder);
+        removeStagedProject();
+        m_error = QStringLiteral("cannot write the project \"%1\"").arg(projectFile);
+        return false;
+    }
+    if (replacing)
+        removeEntry(oldFolder);
     m_progress.advanceProgressBase(100);
     m_scenes = tour.sceneCount();
     for (const Scene &scene : tour.scenes())
@@ -145,7 +278,7 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
         if (suffix.isEmpty())
             suffix = QString::fromLatin1(QImageReader::imageFormat(source));
         const QString target = fileBase + QLatin1Char('.') + suffix;
-        if (!QFile::copy(source, target) || QFileInfo(target).size() != QFileInfo(source).size()) {
+        if (!copyFile(source, target) || QFileInfo(target).size() != QFileInfo(source).size()) {
             m_error = QStringLiteral("cannot copy \"%1\"").arg(folder.shown(scene.equirectangular));
             return false;
         }

@@ -22,10 +22,19 @@ public:
 
     explicit WebTourImport(ExportProgress &progress);
 
-    // tourPath: the tour's folder, page or configuration file.
-    bool run(const QString &tourPath, const QString &projectFile);
+    // tourPath: the tour's folder, page or configuration file. An existing project
+    // file or panoramas folder is refused unless overwrite is set; then both are
+    // replaced (a link standing there is replaced itself, not what it points at).
+    bool run(const QString &tourPath, const QString &projectFile, bool overwrite = false);
 
     QString error() const { return m_error; }
+    // Whether the last run was refused because the project or its folder exists.
+    bool outputExists() const { return m_outputExists; }
+    // Removes what imports into `folder` that are no longer running left behind
+    // (staging folders, unfinished projects): those of processes that are gone, and
+    // those older than this process that no running import has touched for an hour.
+    // Returns how many entries were removed.
+    static int removeStaleStaging(const QString &folder);
     // Where the panoramas go for a project file: "<name>-panoramas" beside it.
     static QString imageFolderFor(const QString &projectFile);
 
@@ -42,6 +51,7 @@ private:
 
     ExportProgress &m_progress;
     QString m_error;
+    bool m_outputExists = false;
     int m_scenes = 0;
     int m_nodes = 0;
     int m_filledTiles = 0;

@@ -41,6 +41,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void importOpensTheNewProject();
     void badTourIsReported();
+    void existingProjectIsReplacedOnlyWhenConfirmed();
 };
 
 void ImportMenuTest::importOpensTheNewProject()
@@ -89,6 +90,41 @@ void ImportMenuTest::badTourIsReported()
              qPrintable(watcher.messages.first()));
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+    delete window;
+}
+
+void ImportMenuTest::existingProjectIsReplacedOnlyWhenConfirmed()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeTour(dir.filePath("site"), R"({ "title": "Lighthouse", "panorama": "pano.png" })"));
+    QVERIFY(writeFile(dir.filePath("lighthouse.vtp"), "mine"));
+    MainWindow *window = showMainWindow();
+
+    // Declined: nothing is touched and nothing is opened.
+    {
+        ModalWatcher watcher;
+        watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("lighthouse");
+        watcher.questionAnswers << QMessageBox::No;
+        window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
+        QCOMPARE(watcher.messages.size(), 1);
+        QVERIFY2(watcher.messages.first().startsWith("Import Web Tour|" + dir.filePath("lighthouse.vtp")),
+                 qPrintable(watcher.messages.first()));
+        QFile kept(dir.filePath("lighthouse.vtp"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("mine"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("lighthouse-panoramas")));
+        QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+    }
+    // Confirmed: replaced and opened.
+    {
+        ModalWatcher watcher;
+        watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("lighthouse");
+        watcher.questionAnswers << QMessageBox::Yes;
+        window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
+        QCOMPARE(watcher.messages.size(), 1);
+        QCOMPARE(MainWindowTest::tour(*window).title(), QStringLiteral("Lighthouse"));
+        QVERIFY(QFileInfo::exists(dir.filePath("lighthouse-panoramas/01-scene.png")));
+    }
     delete window;
 }
 

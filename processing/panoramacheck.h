@@ -39,6 +39,8 @@ public:
     bool hasPanoramaRatio() const;
     // Why the file is refused, naming it; empty when it is usable.
     QString problem() const;
+    // Why the file is refused, without naming it; empty when it is usable.
+    QString reason() const { return m_reason; }
     // What is odd about a usable file's shape, naming it; empty when it is 2:1.
     QString ratioWarning() const;
 

@@ -70,9 +70,12 @@ public slots:
     void handleAbort();
     void handlePercentUpdate(int percent);
 
+    // Whether faces of that kind can be built from a width x height source; a scene
+    // whose image fails this cannot be shown or exported.
+    static bool buildSizesFit(qint64 width, qint64 height, bool preview);
+
 private:
     static bool hasFaceFiles(const QString &imagePath, bool preview);
-    static bool buildSizesFit(qint64 width, qint64 height, bool preview);
     int overallPercent(int units) const;
     // The image path and face folder are fixed when the work starts and passed down,
     // never read back from the members, which a reset() may change meanwhile.

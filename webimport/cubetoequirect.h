@@ -20,4 +20,25 @@
 QImage equirectangularFromCube(const QVector<QImage> &faces, int width, int height,
                                const std::function<bool(int)> &report);
 
+// The same panorama built one face at a time: each pixel is drawn from the one face
+// it falls on, so a face can be let go once it is drawn, and nothing but the result
+// and the face being drawn is held.
+class EquirectangularBuilder
+{
+public:
+    EquirectangularBuilder(int width, int height);
+    // True when the result could not be allocated.
+    bool isNull() const { return m_result.isNull(); }
+    // Draws the pixels that face `index` (0..5) covers. The faces must be square and
+    // all of one size. `report` gets the percentage of this face's part; false when
+    // it asked to stop or the face does not fit.
+    bool addFace(int index, const QImage &face, const std::function<bool(int)> &report);
+    // The panorama; the builder is empty afterwards.
+    QImage take();
+
+private:
+    QImage m_result;
+    int m_faceSize = 0;
+};
+
 #endif

@@ -14,7 +14,8 @@ const int MinTileSize = 16;
 
 int tileCount(const TileLevel &level)
 {
-    return (level.size + level.tileSize - 1) / level.tileSize;
+    const int tileSize = qMin(level.tileSize, level.size);
+    return (level.size + tileSize - 1) / tileSize;
 }
 
 } // namespace
@@ -66,9 +67,15 @@ bool TiledCube::chooseLevel(int maxFaceSize, QString &error)
             return false;
         }
     }
+    // Every level is larger than the one before: a level repeated would be read (and
+    // held) once more for nothing. Only the copy of the smallest level that the viewer
+    // draws from the preview strip may have the size of the next.
     for (int i = 1; i < levels.size(); ++i) {
-        if (levels.at(i).size < levels.at(i - 1).size) {
-            error = QStringLiteral("scene \"%1\": the tile levels are not listed from the smallest up").arg(m_scene.id);
+        const bool stripCopy = i == 1 && levels.at(0).fallbackOnly;
+        if (levels.at(i).size < levels.at(i - 1).size || (levels.at(i).size == levels.at(i - 1).size && !stripCopy)) {
+            error = QStringLiteral("scene \"%1\": the tile levels are not listed from the smallest up, each larger "
+                                   "than the one before")
+                        .arg(m_scene.id);
             return false;
         }
     }
@@ -117,6 +124,14 @@ bool TiledCube::stripFace(int face, int size, QImage &image, QString &error)
         QSize stripSize;
         if (!m_folder.imageSize(m_scene.previewStrip, stripSize, error))
             return false;
+        // A strip finer than the faces it fills adds nothing but memory.
+        if (stripSize.width() > qMax(faceSize(), 1)) {
+            error = QStringLiteral("\"%1\" is %2 pixels wide, wider than the faces it stands for (%3)")
+                        .arg(m_folder.shown(m_scene.previewStrip))
+                        .arg(stripSize.width())
+                        .arg(faceSize());
+            return false;
+        }
         if (!m_folder.readImage(m_scene.previewStrip, qMax(stripSize.width(), stripSize.height()), m_strip, error))
             return false;
         if (m_strip.height() < 6 * m_strip.width()) {
@@ -132,16 +147,36 @@ bool TiledCube::stripFace(int face, int size, QImage &image, QString &error)
     return true;
 }
 
+bool TiledCube::readTile(const QString &path, int maxSide, QImage &tile, QString &error)
+{
+    // A file named by many tiles (a pattern without "%s", "%x" or "%y") is decoded
+    // once; the cache holds at most about one face of the chosen level.
+    const auto cached = m_tiles.constFind(path);
+    if (cached != m_tiles.constEnd() && qMax(cached->width(), cached->height()) <= maxSide) {
+        tile = *cached;
+        return true;
+    }
+    if (!m_folder.readImage(path, maxSide, tile, error))
+        return false;
+    const qint64 bytes = qint64(tile.bytesPerLine()) * tile.height();
+    if (m_tileBytes + bytes > m_tileBudget) {
+        m_tiles.clear();
+        m_tileBytes = 0;
+    }
+    if (bytes <= m_tileBudget) {
+        m_tiles.insert(path, tile);
+        m_tileBytes += bytes;
+    }
+    return true;
+}
+
 bool TiledCube::levelFace(int levelIndex, int face, QImage &image, QString &error)
 {
     const TileLevel &level = m_scene.levels.at(levelIndex);
     if (level.fallbackOnly)
         return stripFace(face, level.size, image, error);
-    const int key = levelIndex * 6 + face;
-    if (m_lowerFaces.contains(key)) {
-        image = m_lowerFaces.value(key);
-        return true;
-    }
+    if (levelIndex == m_level)
+        m_tileBudget = qMax<qint64>(qint64(level.size) * level.size * 4, 1);
 
     image = QImage(level.size, level.size, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -149,18 +184,21 @@ bool TiledCube::levelFace(int levelIndex, int face, QImage &image, QString &erro
         return false;
     }
     image.fill(Qt::black);
-    QImage lower; // the next level down at this level's size, made when first needed
-    const int count = tileCount(level);
+    // A tile covers at most the level: a larger claim only costs memory.
+    const int tileSize = qMin(level.tileSize, level.size);
+    // The next level down, made when a tile is first missing and released with this
+    // face, so no more than one face of each smaller level is held while it is built.
+    QImage lower;
+    const int count = (level.size + tileSize - 1) / tileSize;
     QPainter painter(&image);
     for (int row = 0; row < count; ++row) {
         for (int column = 0; column < count; ++column) {
-            const QRect place(column * level.tileSize, row * level.tileSize,
-                              qMin(level.tileSize, level.size - column * level.tileSize),
-                              qMin(level.tileSize, level.size - row * level.tileSize));
+            const QRect place(column * tileSize, row * tileSize, qMin(tileSize, level.size - column * tileSize),
+                              qMin(tileSize, level.size - row * tileSize));
             const QString path = tilePath(level, face, row, column);
             if (m_folder.exists(path)) {
                 QImage tile;
-                if (!m_folder.readImage(path, 2 * level.tileSize, tile, error))
+                if (!readTile(path, qMin(2 * tileSize, level.size), tile, error))
                     return false;
                 if (tile.size() != place.size())
                     tile = tile.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -168,18 +206,20 @@ bool TiledCube::levelFace(int levelIndex, int face, QImage &image, QString &erro
                 continue;
             }
             if (lower.isNull()) {
-                QImage smaller;
                 QString lowerError;
-                const bool found = levelIndex > 0 ? levelFace(levelIndex - 1, face, smaller, lowerError)
-                                                  : stripFace(face, level.size, smaller, lowerError);
+                const bool found = levelIndex > 0 ? levelFace(levelIndex - 1, face, lower, lowerError)
+                                                  : stripFace(face, level.size, lower, lowerError);
                 if (!found) {
                     error = QStringLiteral("tile \"%1\" is missing and cannot be filled: %2")
                                 .arg(m_folder.shown(path), lowerError);
                     return false;
                 }
-                lower = smaller.scaled(level.size, level.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             }
-            painter.drawImage(place.topLeft(), lower, place);
+            // Only the part under the missing tile is scaled up.
+            const double scale = double(lower.width()) / level.size;
+            const QRectF source(place.x() * scale, place.y() * scale, place.width() * scale, place.height() * scale);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(place), lower, source);
             ++m_filled;
         }
         if (m_poll && m_poll()) {
@@ -188,7 +228,5 @@ bool TiledCube::levelFace(int levelIndex, int face, QImage &image, QString &erro
         }
     }
     painter.end();
-    if (levelIndex != m_level)
-        m_lowerFaces.insert(key, image);
     return true;
 }

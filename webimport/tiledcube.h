@@ -15,6 +15,8 @@ class TourFolder;
 // The six faces of a scene published as a tile pyramid, put together from the
 // tiles of one level. A tile missing from that level is cut from the next level
 // down (scaled up), and so on down to the preview strip; every such tile is counted.
+// One face is built at a time; the smaller levels it needs are built for it and let
+// go with it, and a tile file is decoded once however many tiles name it.
 class TiledCube
 {
 public:
@@ -37,6 +39,7 @@ public:
 
 private:
     bool levelFace(int level, int face, QImage &image, QString &error);
+    bool readTile(const QString &path, int maxSide, QImage &tile, QString &error);
     bool stripFace(int face, int size, QImage &image, QString &error);
     bool hasAnyTile(const TileLevel &level) const;
 
@@ -44,7 +47,10 @@ private:
     const WebScene &m_scene;
     int m_level = -1;
     int m_filled = 0;
-    QHash<int, QImage> m_lowerFaces; // level * 6 + face, kept for filling
+    // Decoded tiles by file, so a file that many tiles name is read once.
+    QHash<QString, QImage> m_tiles;
+    qint64 m_tileBytes = 0;
+    qint64 m_tileBudget = 1;
     QImage m_strip;
     std::function<bool()> m_poll;
 };

@@ -1,5 +1,7 @@
 #include "webimport/tourfolder.h"
 
+#include "processing/panoramacheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -126,6 +128,14 @@ bool TourFolder::imageSize(const QString &name, QSize &size, QString &error) con
                     .arg(quoted(shown(name)))
                     .arg(size.width())
                     .arg(size.height());
+        return false;
+    }
+    // The exporter's own check of a panorama's structure: a file cut short, damaged,
+    // or far too small for the size its header claims is refused before it is
+    // decoded. Tiles may be a pixel wide, so that alone is no fault here.
+    const PanoramaCheck check = PanoramaCheck::inspect(path);
+    if (!check.isUsable() && check.verdict() != PanoramaCheck::TooSmall) {
+        error = QStringLiteral("%1 is not a readable image (%2)").arg(quoted(shown(name)), check.reason());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "export/exportprogress.h"
 #include "model/tour.h"
 #include "processing/resultcode.h"
+#include "processing/sceneimage.h"
 #include "webimport/cubetoequirect.h"
 #include "webimport/tiledcube.h"
 #include "webimport/tourbuilder.h"
@@ -20,6 +21,9 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 #include <cstdio>
 
@@ -265,6 +269,17 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
 {
     if (scene.source == WebScene::Equirectangular) {
         // Copied byte for byte, once it is known to be a whole, readable image.
+        // Refused as the export would refuse it: what imports, exports.
+        QSize claimed;
+        if (!folder.imageSize(scene.equirectangular, claimed, m_error))
+            return false;
+        if (!SceneImage::buildSizesFit(claimed.width(), claimed.height(), false)) {
+            m_error = QStringLiteral("\"%1\" is %2 x %3 pixels, more than a scene can be built from")
+                          .arg(folder.shown(scene.equirectangular))
+                          .arg(claimed.width())
+                          .arg(claimed.height());
+            return false;
+        }
         QImage image;
         if (!folder.readImage(scene.equirectangular, TourFolder::MaxImagePixels, image, m_error))
             return false;
@@ -286,62 +301,80 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
         return true;
     }
 
-    QVector<QImage> faces;
+    // One face at a time is read, or put together from its tiles, drawn into the
+    // panorama and let go.
+    int side = 0;
+    std::function<bool(int, QImage &)> faceAt;
+    std::unique_ptr<TiledCube> cube;
     if (scene.source == WebScene::CubeFaces) {
-        for (const QString &name : scene.faces) {
-            QImage face;
+        QSize first;
+        if (scene.faces.size() != 6 || !folder.imageSize(scene.faces.first(), first, m_error)) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("the cube does not have six faces");
+            return false;
+        }
+        side = qMin(first.width(), MaxFaceSize);
+        faceAt = [this, &folder, &scene, first](int i, QImage &face) {
+            const QString &name = scene.faces.at(i);
             if (!folder.readImage(name, MaxCubeFaceSide, face, m_error))
                 return false;
-            if (face.width() != face.height() || (!faces.isEmpty() && face.size() != faces.first().size())) {
+            if (face.width() != face.height() || face.size() != first) {
                 m_error = QStringLiteral("\"%1\" is not a square face of the cube's size").arg(folder.shown(name));
                 return false;
             }
             if (face.width() > MaxFaceSize)
                 face = face.scaled(MaxFaceSize, MaxFaceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            faces << face;
-            m_progress.setProgress(faces.size() * 50 / 6);
-            if (cancelled())
-                return false;
-        }
+            return true;
+        };
     } else {
-        TiledCube cube(folder, scene);
-        if (!cube.chooseLevel(MaxFaceSize, m_error))
+        cube.reset(new TiledCube(folder, scene));
+        if (!cube->chooseLevel(MaxFaceSize, m_error))
             return false;
-        int percent = 0;
-        cube.setRowPoll([this, &percent]() {
-            m_progress.setProgress(percent);
+        side = cube->faceSize();
+        cube->setRowPoll([this]() {
+            m_progress.setProgress(m_stepPercent);
             return m_progress.cancelRequested();
         });
-        for (int i = 0; i < 6; ++i) {
-            percent = i * 50 / 6;
-            QImage face;
-            if (!cube.face(i, face, m_error))
-                return false;
-            faces << face;
-            m_progress.setProgress((i + 1) * 50 / 6);
-            if (cancelled())
-                return false;
-        }
-        m_filledTiles += cube.filledTiles();
+        TiledCube *tiles = cube.get();
+        faceAt = [this, tiles](int i, QImage &face) { return tiles->face(i, face, m_error); };
     }
     written = QFileInfo(fileBase).fileName() + QStringLiteral(".jpg");
-    return rebuild(faces, fileBase + QStringLiteral(".jpg"));
+    if (!rebuild(side, faceAt, fileBase + QStringLiteral(".jpg")))
+        return false;
+    if (cube)
+        m_filledTiles += cube->filledTiles();
+    return true;
 }
 
-bool WebTourImport::rebuild(const QVector<QImage> &faces, const QString &path)
+bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &faceAt, const QString &path)
 {
     // Four faces side by side go once around the horizon: the panorama keeps the
     // faces' detail.
-    const int side = faces.first().width();
-    const QImage panorama = equirectangularFromCube(faces, 4 * side, 2 * side, [this](int percent) {
-        m_progress.setProgress(50 + percent / 2);
-        return m_progress.cancelRequested();
-    });
-    if (panorama.isNull()) {
-        if (!cancelled())
-            m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(4 * side).arg(2 * side);
+    EquirectangularBuilder builder(4 * side, 2 * side);
+    if (builder.isNull()) {
+        m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(4 * side).arg(2 * side);
         return false;
     }
+    // Each face takes a sixth of the bar: half to read it, half to draw it.
+    for (int i = 0; i < 6; ++i) {
+        m_stepPercent = i * 100 / 6;
+        QImage face;
+        if (!faceAt(i, face))
+            return false;
+        m_progress.setProgress((i * 100 + 50) / 6);
+        if (cancelled())
+            return false;
+        const bool drawn = builder.addFace(i, face, [this, i](int percent) {
+            m_progress.setProgress((i * 100 + 50 + percent / 2) / 6);
+            return m_progress.cancelRequested();
+        });
+        if (!drawn) {
+            if (!cancelled())
+                m_error = QStringLiteral("face %1 is %2 x %3 pixels, not %4 x %4").arg(i).arg(face.width()).arg(face.height()).arg(side);
+            return false;
+        }
+    }
+    const QImage panorama = builder.take();
     QImageWriter writer(path, "jpg");
     writer.setQuality(RebuiltQuality);
     if (!writer.write(panorama) || QFileInfo(path).size() <= 0) {

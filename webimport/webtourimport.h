@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class ExportProgress;
 class TourFolder;
 struct WebScene;
@@ -46,7 +48,9 @@ public:
 
 private:
     bool writePanorama(const TourFolder &folder, const WebScene &scene, const QString &fileBase, QString &written);
-    bool rebuild(const QVector<QImage> &faces, const QString &path);
+    // Draws the faces that faceAt(0..5) gives, side pixels wide, into the panorama
+    // at path, holding one face at a time.
+    bool rebuild(int side, const std::function<bool(int, QImage &)> &faceAt, const QString &path);
     bool cancelled();
 
     ExportProgress &m_progress;
@@ -55,6 +59,8 @@ private:
     int m_scenes = 0;
     int m_nodes = 0;
     int m_filledTiles = 0;
+    // Where the bar stands while the current face is read.
+    int m_stepPercent = 0;
     QStringList m_notes;
 };
 

@@ -255,5 +255,84 @@ void TestFaceFolder::nothingWritable()
     QVERIFY(data.setReadOnly(false));
 }
 
+void TestFaceFolder::linksAreNeverFollowed_data()
+{
+    // What stands where the faces would go, or what the photo itself is.
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("face folder links to a folder") << "folder link";
+    QTest::newRow("face folder links to a file") << "file link";
+    QTest::newRow("face folder link dangles") << "dangling link";
+    QTest::newRow("photo is a link") << "photo link";
+    QTest::newRow("stamp links to a file") << "stamp link";
+    QTest::newRow("face file links to a file") << "face link";
+}
+
+void TestFaceFolder::linksAreNeverFollowed()
+{
+    QFETCH(QString, planted);
+    const QString root = m_dir->path();
+    const QString elsewhere = root + "/elsewhere";
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString victim = elsewhere + "/keep.txt";
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("precious") == 8);
+    }
+    QVERIFY(QDir().mkpath(root + "/photos"));
+    const QString realPhoto = root + "/photos/beach.jpg";
+    QVERIFY(writePanorama(realPhoto, 64, 32, 6));
+    QString image = realPhoto;
+    const QString beside = root + "/photos/beach";
+    const bool besideIsLink = planted == "folder link" || planted == "file link" || planted == "dangling link";
+    if (planted == "folder link") {
+        QVERIFY(QFile::link(elsewhere, beside));
+    } else if (planted == "file link") {
+        QVERIFY(QFile::link(victim, beside));
+    } else if (planted == "dangling link") {
+        QVERIFY(QFile::link(elsewhere + "/missing", beside));
+    } else if (planted == "photo link") {
+        image = root + "/photos/linked.jpg";
+        QVERIFY(QFile::link(realPhoto, image));
+    } else {
+        QVERIFY(QDir().mkpath(beside));
+        const QString name = planted == "stamp link" ? FaceStamp::fileName(beside, false)
+                                                     : SceneImage::faceFileName(beside, 0, false);
+        QVERIFY(QFile::link(victim, name));
+    }
+    const QStringList before = QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    SceneImage scene;
+    QCOMPARE(scene.loadScene(image, false, false, false, false), Success);
+    QCOMPARE(loadedFaces(scene), referenceFaces(realPhoto, false));
+
+    // Nothing was written where a link points.
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("precious"));
+    if (besideIsLink) {
+        // The link stays; the faces went to the per-user folder, and the caller is told why.
+        QVERIFY(QFileInfo(beside).isSymLink());
+        QCOMPARE(scene.faceFolder(), FaceFolder::perUser(image));
+        QVERIFY2(scene.note().contains(beside + ": a link"), qPrintable(scene.note()));
+    } else if (planted == "photo link") {
+        QVERIFY(!QFileInfo::exists(root + "/photos/linked"));
+        QCOMPARE(scene.faceFolder(), FaceFolder::perUser(image));
+        QVERIFY2(scene.note().contains("not a regular file"), qPrintable(scene.note()));
+    } else {
+        // A link inside a real face folder is replaced by the file.
+        QCOMPARE(scene.faceFolder(), beside);
+        QVERIFY(!QFileInfo(FaceStamp::fileName(beside, false)).isSymLink());
+        QVERIFY(!QFileInfo(SceneImage::faceFileName(beside, 0, false)).isSymLink());
+        QVERIFY(faceFilesIn(beside, false));
+        QCOMPARE(scene.note(), QString());
+    }
+    // A second load finds the faces it built.
+    QSignalSpy progress(&scene, &SceneImage::progressUpdate);
+    QCOMPARE(scene.loadScene(image, false, false, false, false), Success);
+    QCOMPARE(facesSaved(progress), 0);
+}
+
 QTEST_GUILESS_MAIN(TestFaceFolder)
 #include "tst_facefolder.moc"

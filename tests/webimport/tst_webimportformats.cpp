@@ -481,6 +481,19 @@ void TestWebImportFormats::hostile_data()
     QTest::newRow("unreadable tile") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
                          "levels": [ { "tileSize": 64, "size": 128 } ] } ] };)")
         << "\"tiles/0-lobby/0/f/0/0.jpg\" is not a readable image";
+    QTest::newRow("repeated level") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
+                         "levels": [ { "tileSize": 64, "size": 128 }, { "tileSize": 64, "size": 128 },
+                                     { "tileSize": 64, "size": 128 } ] } ] };)")
+        << "the tile levels are not listed from the smallest up, each larger than the one before";
+    // One tiny file claiming 16384 x 16384 pixels stands for every tile of every face.
+    QTest::newRow("tile bomb") << "t.json"
+        << QByteArray(R"({ "type": "multires", "multiRes": { "path": "/bomb", "extension": "jpg",
+                         "tileResolution": 16384, "maxLevel": 1, "cubeResolution": 4096 } })")
+        << "\"bomb.jpg\" is not a readable image (";
+    QTest::newRow("panorama bomb") << "t.json" << QByteArray(R"({ "panorama": "bomb.jpg" })")
+                                   << "\"bomb.jpg\" is not a readable image (";
+    QTest::newRow("panorama no scene is built from") << "t.json" << QByteArray(R"({ "panorama": "wide.png" })")
+        << "\"wide.png\" is 40000 x 2 pixels, more than a scene can be built from";
     QByteArray scenes;
     for (int i = 0; i < 1001; ++i)
         scenes += QByteArray(i ? ", " : "") + "{ \"id\": \"s" + QByteArray::number(i) + "\" }";
@@ -527,6 +540,21 @@ void TestWebImportFormats::hostile()
     for (int i = 0; i < 4; ++i)
         crcBytes[i] = char(crc >> (24 - 8 * i));
     QVERIFY(ExportFixture::writeFile(tour + "/huge.png", png.left(12) + claimed + crcBytes + png.mid(33)));
+
+    // A JPEG of a few hundred bytes whose header claims 16384 x 16384 pixels.
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(16, 16, QImage::Format_RGB32).save(&buffer, "JPEG");
+    }
+    const int frame = jpeg.indexOf("\xff\xc0");
+    QVERIFY(frame > 0);
+    jpeg.replace(frame + 5, 4, QByteArray::fromHex("40004000"));
+    QVERIFY(ExportFixture::writeFile(tour + "/bomb.jpg", jpeg.left(jpeg.size() - 2)));
+    QImage wide(40000, 2, QImage::Format_RGB32);
+    wide.fill(Qt::gray);
+    QVERIFY(wide.save(tour + "/wide.png"));
 
     const QString output = dir.filePath("out");
     QVERIFY(QDir().mkpath(output));

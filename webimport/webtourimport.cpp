@@ -349,12 +349,9 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
 bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &faceAt, const QString &path)
 {
     // Four faces side by side go once around the horizon: the panorama keeps the
-    // faces' detail.
-    EquirectangularBuilder builder(4 * side, 2 * side);
-    if (builder.isNull()) {
-        m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(4 * side).arg(2 * side);
-        return false;
-    }
+    // faces' detail. It is made once the first face has been read, so a scene whose
+    // tiles are refused costs no more than that face.
+    std::unique_ptr<EquirectangularBuilder> builder;
     // Each face takes a sixth of the bar: half to read it, half to draw it.
     for (int i = 0; i < 6; ++i) {
         m_stepPercent = i * 100 / 6;
@@ -364,7 +361,14 @@ bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &
         m_progress.setProgress((i * 100 + 50) / 6);
         if (cancelled())
             return false;
-        const bool drawn = builder.addFace(i, face, [this, i](int percent) {
+        if (!builder) {
+            builder.reset(new EquirectangularBuilder(4 * side, 2 * side));
+            if (builder->isNull()) {
+                m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(4 * side).arg(2 * side);
+                return false;
+            }
+        }
+        const bool drawn = builder->addFace(i, face, [this, i](int percent) {
             m_progress.setProgress((i * 100 + 50 + percent / 2) / 6);
             return m_progress.cancelRequested();
         });
@@ -374,7 +378,7 @@ bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &
             return false;
         }
     }
-    const QImage panorama = builder.take();
+    const QImage panorama = builder->take();
     QImageWriter writer(path, "jpg");
     writer.setQuality(RebuiltQuality);
     if (!writer.write(panorama) || QFileInfo(path).size() <= 0) {

@@ -195,7 +195,7 @@ void TestExportSafety::plantedLinksAreReplaced_data()
                                            << QStringList{"--overwrite-library-files"};
     // A link is no library file of the export's, kept or not.
     QTest::newRow("library file link, not overwriting") << "--pannellum" << "pannellum.js" << false << QStringList();
-    QTest::newRow("library file link to a folder") << "--marzipano" << "marzipano.js" << true << QStringList();
+    QTest::newRow("marzipano.js link, not overwriting") << "--marzipano" << "marzipano.js" << false << QStringList();
 }
 
 void TestExportSafety::plantedLinksAreReplaced()

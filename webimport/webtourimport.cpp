@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,12 +21,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
-#include <cstdio>
-
-#include <cerrno>
 #include <signal.h>
 #include <sys/stat.h>
 

@@ -58,6 +58,8 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile)
 {
     m_error.clear();
     m_notes.clear();
+    m_leftOut.clear();
+    m_ownExport = false;
     m_scenes = m_nodes = m_filledTiles = 0;
 
     QString root;
@@ -65,6 +67,9 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile)
     m_progress.setText1(QStringLiteral("Reading the tour"));
     if (!readWebTour(tourPath, root, web, m_error))
         return false;
+    m_leftOut = web.leftOut;
+    m_notes = web.leftOut + web.notes;
+    m_ownExport = web.ownExport;
 
     const QFileInfo project(projectFile);
     const QString imageFolder = imageFolderFor(projectFile);
@@ -198,15 +203,17 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
 bool WebTourImport::rebuild(const QVector<QImage> &faces, const QString &path)
 {
     // Four faces side by side go once around the horizon: the panorama keeps the
-    // faces' detail.
+    // faces' detail. The editor's own exports were cut from panoramas twice as wide
+    // as a face, and come back at that size, so that a round trip keeps it.
     const int side = faces.first().width();
-    const QImage panorama = equirectangularFromCube(faces, 4 * side, 2 * side, [this](int percent) {
+    const int across = m_ownExport ? 2 : 4;
+    const QImage panorama = equirectangularFromCube(faces, across * side, across / 2 * side, [this](int percent) {
         m_progress.setProgress(50 + percent / 2);
         return m_progress.cancelRequested();
     });
     if (panorama.isNull()) {
         if (!cancelled())
-            m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(4 * side).arg(2 * side);
+            m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(across * side).arg(across / 2 * side);
         return false;
     }
     QImageWriter writer(path, "jpg");

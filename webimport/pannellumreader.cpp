@@ -4,6 +4,7 @@
 #include "webimport/webtour.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 #include <cmath>
 
@@ -206,14 +207,17 @@ bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder,
     QJsonObject scenes;
     if (isTour) {
         scenes = scenesValue.toObject();
-        ids = sceneOrder;
-        // Whatever the text order could not give, in the parsed order.
-        for (const QString &id : scenes.keys())
-            if (!ids.contains(id))
+        // The text's order; whatever it could not give, in the parsed order.
+        QSet<QString> listed;
+        for (const QString &id : sceneOrder) {
+            if (scenes.contains(id) && !listed.contains(id)) {
+                listed.insert(id);
                 ids.append(id);
-        for (int i = ids.size() - 1; i >= 0; --i)
-            if (!scenes.contains(ids.at(i)))
-                ids.removeAt(i);
+            }
+        }
+        for (const QString &id : scenes.keys())
+            if (!listed.contains(id))
+                ids.append(id);
     } else {
         ids << QStringLiteral("scene");
         scenes.insert(ids.first(), QJsonObject());

@@ -1,8 +1,10 @@
 #include "webimport/scriptobject.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -235,16 +237,14 @@ private:
         ++out.leftOutCount;
         if (out.leftOut.size() >= ScriptObject::MaxLeftOutNoted)
             return;
-        // Lines are counted forward from the last value noted: values come in text order.
-        if (from < lineCountedTo) {
-            lineCountedTo = 0;
-            lineNumber = 1;
+        if (lineStarts.isEmpty()) {
+            lineStarts.append(0);
+            for (int k = 0; k < t.size(); ++k)
+                if (t.at(k) == QLatin1Char('\n'))
+                    lineStarts.append(k + 1);
         }
-        for (; lineCountedTo < from; ++lineCountedTo)
-            if (t.at(lineCountedTo) == QLatin1Char('\n'))
-                ++lineNumber;
         ScriptObject::LeftOut leftOut;
-        leftOut.line = lineNumber;
+        leftOut.line = int(std::upper_bound(lineStarts.cbegin(), lineStarts.cend(), from) - lineStarts.cbegin());
         leftOut.path = path;
         QString source = t.mid(from, qMin(i - from, 4 * MaxSourceShown)).simplified();
         if (source.size() > MaxSourceShown || i - from > 4 * MaxSourceShown)
@@ -511,10 +511,13 @@ private:
             return true;
         if (!message.isEmpty())
             return false;
-        // An expression: nothing of it is kept, not even what it held.
+        // An expression: nothing of it is kept, not even what it held. A literal read
+        // whole is balanced, so the skipping goes on after it rather than reading it
+        // again (which, nested, would cost as much again at every level).
         out.leftOut.resize(leftOutBefore);
         out.leftOutCount = leftOutCountBefore;
-        i = from;
+        if (!literal || c == QLatin1Char('`'))
+            i = from;
         skipExpression();
         if (i == from)
             return fail(QStringLiteral("a value was expected"));
@@ -560,8 +563,11 @@ private:
         if (depth > MaxNesting)
             return fail(QStringLiteral("the object is nested too deeply"));
         ++i; // '{'
-        QJsonObject object;
+        // Members are gathered first and put into the object in sorted order, which
+        // costs little; inserted as they come, a large object would cost the square.
+        QHash<QString, QJsonValue> members;
         QStringList order;
+        QSet<QString> seen;
         for (;;) {
             if (!skipSpace())
                 return false;
@@ -587,17 +593,19 @@ private:
                 if (!readValue(valuePath, member, script, depth))
                     return false;
                 if (script) {
-                    object.remove(key);
+                    members.remove(key);
                 } else {
-                    object.insert(key, member);
-                    if (!order.contains(key))
+                    members.insert(key, member);
+                    if (!seen.contains(key)) {
+                        seen.insert(key);
                         order << key;
+                    }
                 }
             } else if (!scriptKey && (at(i) == QLatin1Char(',') || at(i) == QLatin1Char('}'))) {
                 // { scenes } stands for the variable of that name.
                 valuePath << key;
                 noteLeftOut(valuePath, keyStart);
-                object.remove(key);
+                members.remove(key);
             } else {
                 // A method, a getter, a spread or a computed key.
                 i = keyStart;
@@ -618,9 +626,14 @@ private:
         }
         QStringList present;
         for (const QString &key : qAsConst(order))
-            if (object.contains(key))
+            if (members.contains(key))
                 present << key;
         out.keyOrder.insert(path.join(PathSeparator), present);
+        QStringList sorted = present;
+        std::sort(sorted.begin(), sorted.end());
+        QJsonObject object;
+        for (const QString &key : qAsConst(sorted))
+            object.insert(key, members.value(key));
         value = object;
         return true;
     }
@@ -667,8 +680,7 @@ private:
     ScriptObject::Literal &out;
     QString message;
     int failedAt = 0;
-    int lineCountedTo = 0;
-    int lineNumber = 1;
+    QVector<int> lineStarts; // made when the first value is left out
 };
 
 // Blanks the comments and the insides of strings of the script between from and

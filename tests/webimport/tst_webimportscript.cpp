@@ -166,6 +166,7 @@ private slots:
     void malformedEnds();
     void deepNesting();
     void keyOrder();
+    void largeObjects();
     void codeOnly();
     void handEditedDataJs();
     void inlinePannellumPage();
@@ -264,6 +265,37 @@ void TestWebImportScript::keyOrder()
     // A repeated key keeps its first place; a value left out has none.
     QCOMPARE(literal.keysInOrder({QStringLiteral("scenes")}), (QStringList{"zeta", "alpha", "beta"}));
     QCOMPARE(ScriptObject::keysInOrder(text, {QStringLiteral("scenes")}), (QStringList{"zeta", "alpha", "beta"}));
+}
+
+// Sizes a hand-made file can reach cost in proportion: a large object, many values
+// left out inside values that are script, many scenes.
+void TestWebImportScript::largeObjects()
+{
+    const int count = 100000;
+    QString text = QStringLiteral("{");
+    for (int k = count; k > 0; --k)
+        text += QStringLiteral("k%1: %1,\n").arg(k);
+    for (int k = 0; k < count; ++k)
+        text += QStringLiteral("e%1: [x, {y: z}].length,\n").arg(k);
+    text += QLatin1Char('}');
+    ScriptObject::Literal literal;
+    QString error;
+    QVERIFY2(ScriptObject::readObject(text, 0, literal, error), qPrintable(error));
+    QCOMPARE(literal.object.size(), count);
+    QCOMPARE(literal.object.value(QStringLiteral("k7")).toInt(), 7);
+    QCOMPARE(literal.keysInOrder({}).first(), QStringLiteral("k%1").arg(count));
+    QCOMPARE(literal.leftOutCount, count);
+    QCOMPARE(literal.leftOut.size(), ScriptObject::MaxLeftOutNoted);
+    QCOMPARE(literal.leftOut.last().line, count + ScriptObject::MaxLeftOutNoted);
+
+    QTemporaryDir dir;
+    QByteArray scenes = "var tourdata = { scenes: {";
+    for (int k = 0; k < count; ++k)
+        scenes += "s" + QByteArray::number(k) + ": {},";
+    QVERIFY(ExportFixture::writeFile(dir.filePath("t/ptour.js"), scenes + "} };"));
+    WebTourImport import(silent);
+    QVERIFY(!import.run(dir.filePath("t"), dir.filePath("t.vtp")));
+    QVERIFY2(import.error().contains("the tour claims 100000 scenes"), qPrintable(import.error()));
 }
 
 void TestWebImportScript::codeOnly()

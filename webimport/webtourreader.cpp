@@ -228,12 +228,12 @@ Found readFile(const QString &file, const TourFolder &folder, Context context, W
 // Scripts and configuration files a page or script names, in the order it names them.
 QStringList namedFiles(const QString &text, const QString &code, const QString &markup)
 {
-    static const QRegularExpression script(QStringLiteral("<script[^>]*\\ssrc\\s*=\\s*[\"']?([^\"'?#\\s>]+)"),
+    static const QRegularExpression script(QStringLiteral("<script[^>]{0,2000}?\\ssrc\\s*=\\s*[\"']?([^\"'?#\\s>]{1,2000})"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression import(
-        QStringLiteral("(?<![\\w$.])import\\s*(?:[\\w$*{}\\s,]+?\\s*from\\s*)?\\(?\\s*(['\"])"));
+        QStringLiteral("(?<![\\w$.])import\\s{0,200}(?:[\\w$*{}\\s,]{1,2000}?\\s*from\\s*)?\\(?\\s{0,200}(['\"])"));
     static const QRegularExpression standalone(
-        QStringLiteral("pannellum\\.html?[?#](?:[^\"'>\\s]*&)?config=([^&\"'#>\\s]+)"),
+        QStringLiteral("pannellum\\.html?[?#](?:[^\"'>\\s]{0,2000}&)?config=([^&\"'#>\\s]{1,2000})"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (auto it = script.globalMatch(markup); it.hasNext();)

@@ -226,26 +226,61 @@ Found readJson(const QString &text, const QString &file, const TourFolder &folde
 Found readFile(const QString &file, const TourFolder &folder, Context context, WebTour &tour, QString &error);
 
 // Scripts and configuration files a page or script names, in the order it names them.
+// Every search here goes once over the text: a page of a million unfinished tags or
+// imports costs no more than its size.
 QStringList namedFiles(const QString &text, const QString &code, const QString &markup)
 {
-    static const QRegularExpression script(QStringLiteral("<script[^>]{0,2000}?\\ssrc\\s*=\\s*[\"']?([^\"'?#\\s>]{1,2000})"),
+    static const QRegularExpression source(QStringLiteral("\\ssrc\\s*=\\s*[\"']?([^\"'?#\\s>]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression import(
-        QStringLiteral("(?<![\\w$.])import\\s{0,200}(?:[\\w$*{}\\s,]{1,2000}?\\s*from\\s*)?\\(?\\s{0,200}(['\"])"));
-    static const QRegularExpression standalone(
-        QStringLiteral("pannellum\\.html?[?#](?:[^\"'>\\s]{0,2000}&)?config=([^&\"'#>\\s]{1,2000})"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression importWord(QStringLiteral("(?<![\\w$.])import\\b"));
+    static const QRegularExpression standalone(QStringLiteral("pannellum\\.html?[?#]([^\"'>\\s]{0,2000})"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const int MaxTag = 4000;
+    const int MaxImportHead = 200;
     QStringList names;
-    for (auto it = script.globalMatch(markup); it.hasNext();)
-        names << it.next().captured(1);
-    for (auto it = import.globalMatch(code); it.hasNext();) {
-        const QString name = stringAt(text, code, it.next().capturedStart(1));
-        if (!name.isEmpty())
-            names << name;
+    // A script tag ends at its '>', or where the next tag starts when that comes first.
+    int nextClose = -1;
+    int nextOpen = -1;
+    for (int at = markup.indexOf(QLatin1String("<script"), 0, Qt::CaseInsensitive); at >= 0;) {
+        // Each is searched for again only once passed; "none" is the end of the text.
+        if (nextClose < at) {
+            nextClose = markup.indexOf(QLatin1Char('>'), at);
+            if (nextClose < 0)
+                nextClose = markup.size();
+        }
+        if (nextOpen <= at) {
+            nextOpen = markup.indexOf(QLatin1Char('<'), at + 1);
+            if (nextOpen < 0)
+                nextOpen = markup.size();
+        }
+        const int end = qMin(nextClose, nextOpen);
+        const QRegularExpressionMatch match = source.match(markup.mid(at, qMin(end - at, MaxTag)));
+        if (match.hasMatch())
+            names << match.captured(1);
+        at = markup.indexOf(QLatin1String("<script"), qMax(end, at + 1), Qt::CaseInsensitive);
+    }
+    // import … from "name", import "name", import("name")
+    for (auto it = importWord.globalMatch(code); it.hasNext();) {
+        const int from = it.next().capturedEnd();
+        for (int k = from; k < code.size() && k < from + MaxImportHead; ++k) {
+            const QChar c = code.at(k);
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                const QString name = stringAt(text, code, k);
+                if (!name.isEmpty())
+                    names << name;
+                break;
+            }
+            if (!c.isLetterOrNumber() && !c.isSpace() && !QStringLiteral("_$*{},()").contains(c))
+                break;
+        }
     }
     // The viewer's own page, told which configuration to load.
-    for (auto it = standalone.globalMatch(markup); it.hasNext();)
-        names << QUrl::fromPercentEncoding(it.next().captured(1).toUtf8());
+    for (auto it = standalone.globalMatch(markup); it.hasNext();) {
+        const QStringList parameters = it.next().captured(1).split(QLatin1Char('&'));
+        for (const QString &parameter : parameters)
+            if (parameter.startsWith(QLatin1String("config=")) && parameter.size() > 7)
+                names << QUrl::fromPercentEncoding(parameter.mid(7).section(QLatin1Char('#'), 0, 0).toUtf8());
+    }
     return names;
 }
 

@@ -296,6 +296,14 @@ void TestWebImportScript::largeObjects()
     WebTourImport import(silent);
     QVERIFY(!import.run(dir.filePath("t"), dir.filePath("t.vtp")));
     QVERIFY2(import.error().contains("the tour claims 100000 scenes"), qPrintable(import.error()));
+
+    // Pages of unfinished tags, imports and viewer addresses are searched once over.
+    QByteArray page = "<p id=x>" + QByteArray("<script").repeated(count) + ">"
+        + QByteArray("<iframe src='pannellum.htm?").repeated(count) + "<script>"
+        + QByteArray("import ").repeated(count) + QByteArray("pannellum.viewer(a,").repeated(count) + "</script>";
+    QVERIFY(ExportFixture::writeFile(dir.filePath("p/index.html"), page));
+    QVERIFY(!import.run(dir.filePath("p/index.html"), dir.filePath("p.vtp")));
+    QVERIFY2(import.error().contains("no tour configuration found"), qPrintable(import.error()));
 }
 
 void TestWebImportScript::codeOnly()

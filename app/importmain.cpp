@@ -66,8 +66,10 @@ int main(int argc, char *argv[])
         message(QStringLiteral("Error Importing Tour: ") + import.error());
         return ExitFailed;
     }
+    // Values left out say where they are, as a compiler says where a fault is.
+    const QStringList leftOut = import.leftOut();
     for (const QString &note : import.notes())
-        message(QStringLiteral("note: ") + note);
+        message(leftOut.contains(note) ? note : QStringLiteral("note: ") + note);
     message(QStringLiteral("imported %1 scene(s) and %2 node(s) into %3")
                 .arg(import.sceneCount())
                 .arg(import.nodeCount())

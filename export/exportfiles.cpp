@@ -25,6 +25,12 @@ ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix,
     return writeWhole(path, prefix + QJsonDocument(configuration).toJson(QJsonDocument::Indented), failure);
 }
 
+ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix, const QByteArray &json,
+                                  QString *failure)
+{
+    return writeWhole(path, prefix + json, failure);
+}
+
 QString htmlEscaped(const QString &text)
 {
     QString escaped;

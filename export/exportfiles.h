@@ -17,6 +17,9 @@
 // file cannot be written whole.
 ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix, const QJsonObject &configuration,
                                   QString *failure = nullptr);
+// The same with the JSON text already made.
+ResultCode writeConfigurationFile(const QString &path, const QByteArray &prefix, const QByteArray &json,
+                                  QString *failure = nullptr);
 
 // Text made safe for HTML element content and for attribute values in single or
 // double quotes.

@@ -55,7 +55,11 @@ QJsonObject MarzipanoExport::hotspot(const Tour &tour, const Node &node)
     spot.insert(QStringLiteral("rotation"), nodeTypeAngle(node.type()) * pi * 2 / 360);
     spot.insert(QStringLiteral("title"), node.title());
     if (!node.isLink()) {
+        // "<br/>" is the page's line break; a "<" or "&" the author typed is escaped,
+        // so that a typed "<br/>" stays text and an import reads back what was typed.
         QString text = node.description();
+        text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+        text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
         text.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
         spot.insert(QStringLiteral("text"), text);
         if (!node.url().isEmpty())
@@ -110,6 +114,11 @@ void MarzipanoExport::startConfiguration()
     scenes = QJsonArray();
     sceneList.clear();
     top.insert(QStringLiteral("name"), tour.title());
+    if (!tour.author().isEmpty())
+        top.insert(QStringLiteral("author"), tour.author());
+    // Tells an import that the texts are escaped and the faces were cut from
+    // panoramas twice as wide as a face.
+    top.insert(QStringLiteral("generator"), QStringLiteral("Vantora"));
     top.insert(QStringLiteral("initialscene"), exportIdOfScene(tour, tour.startingScene()));
     top.insert(QStringLiteral("settings"), QJsonObject{{QStringLiteral("mouseViewMode"), QStringLiteral("drag")},
                                                        {QStringLiteral("autorotateEnabled"), false},

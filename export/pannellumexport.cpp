@@ -9,6 +9,7 @@
 #include "model/tour.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -121,12 +122,17 @@ void PannellumExport::startConfiguration()
     top = QJsonObject();
     scenes = QJsonObject();
     sceneTiles.clear();
+    sceneOrder.clear();
     top.insert(QStringLiteral("default"), defaults(tour));
+    // Tells an import that this editor wrote the tour.
+    top.insert(QStringLiteral("generator"), QStringLiteral("Vantora"));
 }
 
 void PannellumExport::addScene(const Scene &scene, const SceneTiles &tiles)
 {
     scenes.insert(scene.exportId(), sceneObject(tour, scene, tiles));
+    if (!sceneOrder.contains(scene.exportId()))
+        sceneOrder << scene.exportId();
     sceneTiles.append(qMakePair(scene.exportId(), tiles));
 }
 
@@ -135,6 +141,38 @@ QJsonObject PannellumExport::configuration() const
     QJsonObject config = top;
     config.insert(QStringLiteral("scenes"), scenes);
     return config;
+}
+
+QByteArray PannellumExport::configurationJson() const
+{
+    // Written as Qt writes indented JSON, with the members of "scenes" in the order
+    // of the tour: the page and an import list the scenes in the order they come.
+    const auto indented = [](const QJsonObject &object, const QByteArray &indent) {
+        QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented).trimmed();
+        text.replace('\n', QByteArray("\n") + indent);
+        return text;
+    };
+    const auto key = [](const QString &name) {
+        const QByteArray quoted = QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact);
+        return quoted.mid(1, quoted.size() - 2);
+    };
+    QByteArray text = "{\n";
+    for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
+        const QJsonValue value = it.value();
+        text += "    " + key(it.key()) + ": ";
+        if (value.isObject())
+            text += indented(value.toObject(), "    ");
+        else
+            text += QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        text += ",\n";
+    }
+    text += "    \"scenes\": {";
+    for (int i = 0; i < sceneOrder.size(); ++i) {
+        text += i == 0 ? "\n" : ",\n";
+        text += "        " + key(sceneOrder.at(i)) + ": " + indented(scenes.value(sceneOrder.at(i)).toObject(), "        ");
+    }
+    text += sceneOrder.isEmpty() ? "\n    }\n}\n" : "\n    }\n}\n";
+    return text;
 }
 
 ResultCode PannellumExport::writeViewerFiles(const QString &outputFolder)

@@ -23,12 +23,15 @@ protected:
     void startConfiguration() override;
     void addScene(const Scene &scene, const SceneTiles &tiles) override;
     QJsonObject configuration() const override;
+    // "scenes" in the tour's order, which a JSON object of Qt's would sort.
+    QByteArray configurationJson() const override;
     ResultCode writeViewerFiles(const QString &outputFolder) override;
     QList<QPair<QString, QString>> pageSubstitutions() const override;
 
 private:
     QJsonObject top;
     QJsonObject scenes;
+    QStringList sceneOrder; // export ids in tour order
     // Export id and tiles of every scene, for the fallback faces.
     QList<QPair<QString, SceneTiles>> sceneTiles;
 };

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace {
 
@@ -61,7 +62,7 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));
     result = writeConfigurationFile(outputFolder + QLatin1Char('/') + QLatin1String(viewer.configurationFile),
-                                    QByteArray(viewer.configurationPrefix), configuration(), &failure);
+                                    QByteArray(viewer.configurationPrefix), configurationJson(), &failure);
     progress.advanceProgressBase(100);
     if (result != Success)
         return result;
@@ -81,6 +82,11 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
         return ResourceTransferFailed;
     const QString page = QLatin1Char('/') + QLatin1String(viewer.page);
     return writePage(libraryFolder + page, outputFolder + page, pageSubstitutions(), &failure);
+}
+
+QByteArray TourExport::configurationJson() const
+{
+    return QJsonDocument(configuration()).toJson(QJsonDocument::Indented);
 }
 
 ResultCode TourExport::writeViewerFiles(const QString &)

@@ -46,6 +46,9 @@ protected:
     virtual void startConfiguration() = 0;
     virtual void addScene(const Scene &scene, const SceneTiles &tiles) = 0;
     virtual QJsonObject configuration() const = 0;
+    // The configuration as written: indented JSON of configuration(), unless the
+    // viewer needs an order of keys of its own.
+    virtual QByteArray configurationJson() const;
     // Files of the viewer's own, written after the library files and before the icons.
     virtual ResultCode writeViewerFiles(const QString &outputFolder);
     // The page template's placeholders and what replaces them, in the order they win.

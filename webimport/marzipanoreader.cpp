@@ -27,6 +27,17 @@ void readPlace(const QJsonObject &object, double &lon, double &lat)
     lat = qBound(-90.0, -degreesOf(number(object, QStringLiteral("pitch"))), 90.0);
 }
 
+// This editor's exports write a line break as "<br/>" and escape "<" and "&", so
+// that a "<br/>" the author typed is told apart from a line break.
+QString unescapedText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("<br/>"), QLatin1String("\n"));
+    plain.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    plain.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return plain;
+}
+
 WebHotspot linkHotspot(const QJsonObject &object)
 {
     WebHotspot spot;
@@ -44,13 +55,19 @@ WebHotspot linkHotspot(const QJsonObject &object)
     return spot;
 }
 
-WebHotspot infoHotspot(const QJsonObject &object)
+WebHotspot infoHotspot(const QJsonObject &object, const WebTour &tour)
 {
     WebHotspot spot;
     spot.kind = WebHotspot::Info;
     readPlace(object, spot.lon, spot.lat);
-    spot.title = plainLines(text(object, QStringLiteral("title")));
-    spot.text = plainLines(text(object, QStringLiteral("text")));
+    if (tour.escapedTexts) {
+        // Titles are written as typed; texts escaped.
+        spot.title = text(object, QStringLiteral("title"));
+        spot.text = unescapedText(text(object, QStringLiteral("text")));
+    } else {
+        spot.title = plainLines(text(object, QStringLiteral("title")));
+        spot.text = plainLines(text(object, QStringLiteral("text")));
+    }
     for (const char *key : {"url", "URL", "href"})
         if (spot.url.isEmpty())
             spot.url = text(object, QLatin1String(key));
@@ -70,7 +87,8 @@ bool readLevels(const QJsonArray &list, const QString &folder, WebScene &scene, 
         level.size = int(qBound(-1.0, number(object, QStringLiteral("size"), -1), 1e9));
         level.tileSize = int(qBound(-1.0, number(object, QStringLiteral("tileSize"), -1), 1e9));
         level.fallbackOnly = object.value(QStringLiteral("fallbackOnly")).toBool();
-        level.pattern = folder + QString::number(z) + QStringLiteral("/%s/%y/%x.jpg");
+        level.folder = folder;
+        level.pattern = QString::number(z) + QStringLiteral("/%s/%y/%x.jpg");
         scene.levels.append(level);
     }
     // The editor writes its smallest level twice; the first copy is drawn from the
@@ -81,7 +99,8 @@ bool readLevels(const QJsonArray &list, const QString &folder, WebScene &scene, 
     return true;
 }
 
-bool readScene(const QJsonObject &object, const TourFolder &folder, WebScene &scene, QString &error)
+bool readScene(const QJsonObject &object, const TourFolder &folder, const WebTour &tour, WebScene &scene,
+               QString &error)
 {
     scene.id = text(object, QStringLiteral("id"));
     scene.name = text(object, QStringLiteral("name"));
@@ -109,11 +128,10 @@ bool readScene(const QJsonObject &object, const TourFolder &folder, WebScene &sc
     if (!readLevels(object.value(QStringLiteral("levels")).toArray(), base, scene, error))
         return false;
 
-    // Links first, then information, then any further kind a newer export may add.
-    QStringList kinds{QStringLiteral("linkHotspots"), QStringLiteral("infoHotspots")};
-    for (const QString &key : object.keys())
-        if (key.endsWith(QLatin1String("Hotspots")) && !kinds.contains(key))
-            kinds << key;
+    // Links first, then information, then the media and music this editor exports;
+    // lists of a page's own (such as "roomHotspots") are no hotspots of the viewer's.
+    const QStringList kinds{QStringLiteral("linkHotspots"), QStringLiteral("infoHotspots"),
+                            QStringLiteral("mediaHotspots")};
     for (const QString &kind : kinds) {
         const QJsonArray list = object.value(kind).toArray();
         if (scene.hotspots.size() + list.size() > WebTour::MaxHotspots) {
@@ -122,7 +140,7 @@ bool readScene(const QJsonObject &object, const TourFolder &folder, WebScene &sc
         }
         const bool links = kind == QLatin1String("linkHotspots");
         for (const QJsonValue &value : list)
-            scene.hotspots.append(links ? linkHotspot(value.toObject()) : infoHotspot(value.toObject()));
+            scene.hotspots.append(links ? linkHotspot(value.toObject()) : infoHotspot(value.toObject(), tour));
     }
     return true;
 }
@@ -141,10 +159,11 @@ bool readMarzipanoTour(const QJsonObject &data, const TourFolder &folder, WebTou
         return false;
     }
     tour.title = text(data, QStringLiteral("name"));
+    tour.author = text(data, QStringLiteral("author"));
     tour.firstScene = text(data, QStringLiteral("initialscene"));
     for (const QJsonValue &value : scenes) {
         WebScene scene;
-        if (!readScene(value.toObject(), folder, scene, error))
+        if (!readScene(value.toObject(), folder, tour, scene, error))
             return false;
         tour.scenes.append(scene);
     }

@@ -1,10 +1,10 @@
 #include "webimport/pannellumreader.h"
 
 #include "webimport/jsonfields.h"
-#include "webimport/scriptobject.h"
 #include "webimport/webtour.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 #include <cmath>
 
@@ -41,7 +41,10 @@ WebHotspot hotspot(const QJsonObject &object, bool editorExport)
     spot.lon = wrappedDegrees(number(object, QStringLiteral("yaw")));
     spot.lat = qBound(-90.0, number(object, QStringLiteral("pitch")), 90.0);
     const QString type = text(object, QStringLiteral("type"));
-    const QString label = plainLines(text(object, QStringLiteral("text")));
+    // The editor writes its texts as typed, line breaks included; other tours may
+    // write them as markup.
+    const auto shown = [editorExport](const QString &value) { return editorExport ? value : plainLines(value); };
+    const QString label = shown(text(object, QStringLiteral("text")));
     spot.nodeType = nodeTypeOfHotspot(object);
     if (type == QLatin1String("scene")) {
         spot.kind = WebHotspot::Link;
@@ -64,8 +67,8 @@ WebHotspot hotspot(const QJsonObject &object, bool editorExport)
     // Kept apart where the configuration keeps them apart; otherwise the editor's
     // export joined them with " - ".
     if (object.contains(QStringLiteral("title")) || object.contains(QStringLiteral("description"))) {
-        spot.title = plainLines(text(object, QStringLiteral("title")));
-        spot.text = plainLines(text(object, QStringLiteral("description")));
+        spot.title = shown(text(object, QStringLiteral("title")));
+        spot.text = shown(text(object, QStringLiteral("description")));
     } else if (editorExport && label.contains(QLatin1String(" - "))) {
         const int split = label.indexOf(QLatin1String(" - "));
         spot.title = label.left(split);
@@ -102,7 +105,15 @@ bool readMultires(const QJsonObject &multiRes, WebScene &scene, QString &error)
         // Tiles without a base path lie at the root of the site: the tour's folder.
         if (text(multiRes, QStringLiteral("basePath")).isEmpty() && levelPath.startsWith(QLatin1Char('/')))
             levelPath.remove(0, 1);
-        tiles.pattern = joined(text(multiRes, QStringLiteral("basePath")), levelPath) + QLatin1Char('.') + extension;
+        // Only the path is a pattern: the base path is a folder, named after a scene
+        // perhaps, and a "%s" there is part of its name.
+        const QString basePath = text(multiRes, QStringLiteral("basePath"));
+        if (!basePath.isEmpty()) {
+            tiles.folder = basePath.endsWith(QLatin1Char('/')) ? basePath : basePath + QLatin1Char('/');
+            if (levelPath.startsWith(QLatin1Char('/')))
+                levelPath.remove(0, 1);
+        }
+        tiles.pattern = levelPath + QLatin1Char('.') + extension;
         scene.levels.append(tiles);
     }
     return true;
@@ -111,12 +122,10 @@ bool readMultires(const QJsonObject &multiRes, WebScene &scene, QString &error)
 bool readScene(const QJsonObject &object, bool editorExport, WebScene &scene, QString &error)
 {
     if (scene.name.isEmpty())
-        scene.name = text(object, QStringLiteral("title"));
-    if (scene.name.isEmpty())
         scene.name = scene.id;
     if (object.contains(QStringLiteral("northoffset")) && editorExport) {
         scene.hasNorth = true;
-        scene.northLon = number(object, QStringLiteral("northoffset"));
+        scene.northLon = wrappedDegrees(number(object, QStringLiteral("northoffset")));
     } else if (hasNumber(object, QStringLiteral("northOffset"))) {
         // The viewer's north offset is the bearing of the panorama's centre.
         scene.hasNorth = true;
@@ -186,7 +195,7 @@ void readTourOptions(const QJsonObject &defaults, WebTour &tour)
 
 } // namespace
 
-bool readPannellumTour(const QJsonObject &config, const QString &json, bool editorExport,
+bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder, bool editorExport,
                        WebTour &tour, QString &error)
 {
     const QJsonValue scenesValue = config.value(QStringLiteral("scenes"));
@@ -198,14 +207,17 @@ bool readPannellumTour(const QJsonObject &config, const QString &json, bool edit
     QJsonObject scenes;
     if (isTour) {
         scenes = scenesValue.toObject();
-        ids = ScriptObject::keysInOrder(json, {QStringLiteral("scenes")});
-        // Whatever the text order could not give, in the parsed order.
-        for (const QString &id : scenes.keys())
-            if (!ids.contains(id))
+        // The text's order; whatever it could not give, in the parsed order.
+        QSet<QString> listed;
+        for (const QString &id : sceneOrder) {
+            if (scenes.contains(id) && !listed.contains(id)) {
+                listed.insert(id);
                 ids.append(id);
-        for (int i = ids.size() - 1; i >= 0; --i)
-            if (!scenes.contains(ids.at(i)))
-                ids.removeAt(i);
+            }
+        }
+        for (const QString &id : scenes.keys())
+            if (!listed.contains(id))
+                ids.append(id);
     } else {
         ids << QStringLiteral("scene");
         scenes.insert(ids.first(), QJsonObject());
@@ -222,8 +234,9 @@ bool readPannellumTour(const QJsonObject &config, const QString &json, bool edit
         WebScene scene;
         scene.id = id;
         const QJsonObject own = scenes.value(id).toObject();
-        // A scene's own title names the scene; the default title is the tour's.
-        scene.name = text(own, QStringLiteral("title"));
+        // A scene's own title names the scene, else its key; the default title is the
+        // tour's. A configuration of one scene is named by its title.
+        scene.name = text(isTour ? own : defaults, QStringLiteral("title"));
         if (!readScene(merged(defaults, own), editorExport, scene, error))
             return false;
         tour.scenes.append(scene);

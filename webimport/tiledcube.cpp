@@ -32,7 +32,7 @@ QString TiledCube::tilePath(const TileLevel &level, int face, int row, int colum
     path.replace(QLatin1String("%s"), QLatin1String(faceLetters[face]));
     path.replace(QLatin1String("%y"), QString::number(row));
     path.replace(QLatin1String("%x"), QString::number(column));
-    return path;
+    return level.folder + path;
 }
 
 bool TiledCube::hasAnyTile(const TileLevel &level) const

@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QVector>
 
-// One level of a scene's tile pyramid. The pattern is a file name inside the tour's
-// folder in which "%s" stands for the face letter, "%y" for the tile row and "%x"
-// for the tile column.
+// One level of a scene's tile pyramid. A tile's file name inside the tour's folder is
+// folder followed by pattern, in which (and only there, never in the folder, which a
+// scene's name may give) "%s" stands for the face letter, "%y" for the tile row and
+// "%x" for the tile column.
 struct TileLevel {
     int size = 0;
     int tileSize = 0;
+    QString folder;
     QString pattern;
     // Drawn by the viewer from the preview strip, not from tiles.
     bool fallbackOnly = false;

@@ -4,6 +4,7 @@
 #include "webimport/webscene.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // A published tour as read from its configuration, before anything is rebuilt.
@@ -13,6 +14,16 @@ struct WebTour {
     static constexpr int MaxHotspots = 10000;
 
     QString configurationFile; // as messages name it
+    // Exported by this editor: its faces came from panoramas twice as wide as a face.
+    bool ownExport = false;
+    // Exported by this editor with its texts escaped ("<br/>" is a line break, "&lt;"
+    // and "&amp;" stand for "<" and "&"), so they can be read back exactly.
+    bool escapedTexts = false;
+    // Values of the configuration left out because they are script, as messages
+    // ("data.js:92: \"text\" is script (notes.panel), left out"), and what else the
+    // reading has to say (which of several configurations was read).
+    QStringList leftOut;
+    QStringList notes;
     QString title;
     QString author;
     QString firstScene; // a scene id; the first scene when empty

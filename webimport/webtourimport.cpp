@@ -156,6 +156,8 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
     m_error.clear();
     m_notes.clear();
     m_outputExists = false;
+    m_leftOut.clear();
+    m_ownExport = false;
     m_scenes = m_nodes = m_filledTiles = 0;
 
     const QFileInfo project(projectFile);
@@ -185,6 +187,9 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
     m_progress.setText1(QStringLiteral("Reading the tour"));
     if (!readWebTour(tourPath, root, web, m_error))
         return false;
+    m_leftOut = web.leftOut;
+    m_notes = web.leftOut + web.notes;
+    m_ownExport = web.ownExport;
 
     // Left by imports that were killed.
     removeStaleStaging(project.absolutePath());
@@ -347,8 +352,11 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
 bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &faceAt, const QString &path)
 {
     // Four faces side by side go once around the horizon: the panorama keeps the
-    // faces' detail. It is made once the first face has been read, so a scene whose
-    // tiles are refused costs no more than that face.
+    // faces' detail. The editor's own exports were cut from panoramas twice as wide
+    // as a face, and come back at that size, so that a round trip keeps it. The
+    // panorama is made once the first face has been read, so a scene whose tiles are
+    // refused costs no more than that face.
+    const int across = m_ownExport ? 2 : 4;
     std::unique_ptr<EquirectangularBuilder> builder;
     // Each face takes a sixth of the bar: half to read it, half to draw it.
     for (int i = 0; i < 6; ++i) {
@@ -360,9 +368,11 @@ bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &
         if (cancelled())
             return false;
         if (!builder) {
-            builder.reset(new EquirectangularBuilder(4 * side, 2 * side));
+            builder.reset(new EquirectangularBuilder(across * side, across / 2 * side));
             if (builder->isNull()) {
-                m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels").arg(4 * side).arg(2 * side);
+                m_error = QStringLiteral("not enough memory for a panorama of %1 x %2 pixels")
+                              .arg(across * side)
+                              .arg(across / 2 * side);
                 return false;
             }
         }

@@ -44,7 +44,11 @@ public:
     int sceneCount() const { return m_scenes; }
     int nodeCount() const { return m_nodes; }
     int filledTiles() const { return m_filledTiles; }
+    // Everything worth telling, the values left out first.
     QStringList notes() const { return m_notes; }
+    // Values of the configuration left out because they are script, each naming the
+    // file, the line and the key.
+    QStringList leftOut() const { return m_leftOut; }
 
 private:
     bool writePanorama(const TourFolder &folder, const WebScene &scene, const QString &fileBase, QString &written);
@@ -62,6 +66,8 @@ private:
     // Where the bar stands while the current face is read.
     int m_stepPercent = 0;
     QStringList m_notes;
+    QStringList m_leftOut;
+    bool m_ownExport = false;
 };
 
 #endif

@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     link.setArrivalLat(20000);
     link.setArrivalLon(-90000);
     Node info = node("winfo", 10000, -60000, QStringLiteral("Fireplace"));
-    info.setDescription(QStringLiteral("Warm\nand bright"));
+    info.setDescription(QStringLiteral("Warm\nand <br/> & bright"));
     tour.scene(0).nodes() << link << info << node("start", 0, 0, QStringLiteral("Start"));
 
     Node back = node("bexit", 0, 180000, QStringLiteral("Back"));

@@ -266,7 +266,8 @@ describe('Marzipano tour', () => {
       visible: getComputedStyle(p).display !== 'none', text: p.innerText, breaks: p.querySelectorAll('br').length,
     }));
     assert.ok(panel.visible, 'the info panel opens');
-    assert.match(panel.text, /Fireplace\s+Warm\s*\nand bright/);
+    // A typed <br/> stays text; only the line end is a break.
+    assert.match(panel.text, /Fireplace\s+Warm\s*\nand <br\/> & bright/);
     assert.equal(panel.breaks, 1);
   });
 
@@ -367,7 +368,7 @@ describe('Pannellum tour', () => {
       visible: getComputedStyle(s).visibility === 'visible', html: s.innerHTML,
     }));
     assert.ok(tooltip.visible, 'the tooltip shows on hover');
-    assert.equal(tooltip.html, 'Fireplace - Warm<br>and bright');
+    assert.equal(tooltip.html, 'Fireplace - Warm<br>and &lt;br/&gt; &amp; bright');
   });
 
   test('the link hotspot sits where it was placed and leads to the arrival view', async () => {

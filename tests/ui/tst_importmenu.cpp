@@ -79,14 +79,14 @@ void ImportMenuTest::importOpensTheNewProject()
 void ImportMenuTest::badTourIsReported()
 {
     QTemporaryDir dir;
-    QVERIFY(writeTour(dir.filePath("site"), "{ title: 'not JSON' }"));
+    QVERIFY(writeTour(dir.filePath("site"), "{ title: 'unfinished' ]"));
     QVERIFY(QDir().mkpath(dir.filePath("out")));
     MainWindow *window = showMainWindow();
     ModalWatcher watcher;
     watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("out/broken.vtp");
     window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
     QCOMPARE(watcher.messages.size(), 1);
-    QVERIFY2(watcher.messages.first().startsWith("Error Importing Tour|\"index.html\": the configuration is not JSON"),
+    QVERIFY2(watcher.messages.first().startsWith("Error Importing Tour|\"index.html\": the configuration cannot be read"),
              qPrintable(watcher.messages.first()));
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);

@@ -447,12 +447,12 @@ void TestWebImportFormats::hostile_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("broken json") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "a", } ] };)")
-                                 << "\"data.js\": the configuration is not JSON";
+    QTest::newRow("broken object") << "data.js" << QByteArray("var APP_DATA = {\n \"scenes\": [ { \"id\": \"a\" ] };")
+                                   << "\"data.js\": the configuration cannot be read: ',' or '}' was expected (line 2)";
     QTest::newRow("script") << "data.js" << QByteArray("var APP_DATA = { scenes: makeScenes() };")
-                            << "\"data.js\": the configuration is not JSON";
+                            << "\"data.js\": the tour has no scenes (data.js:1: \"scenes\" is script (makeScenes()), left out)";
     QTest::newRow("never ends") << "ptour.js" << QByteArray(R"(var tourdata = { "scenes": { )")
-                                << "\"ptour.js\": the configuration object never ends";
+                                << "\"ptour.js\": the configuration cannot be read: the object never ends";
     QTest::newRow("parent folder") << "t.json" << QByteArray(R"({ "panorama": "../outside.png" })")
                                    << "\"../outside.png\" leads out of the tour's folder";
     QTest::newRow("absolute path") << "t.json" << QByteArray(R"({ "panorama": "/etc/hostname" })")

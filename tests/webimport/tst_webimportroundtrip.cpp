@@ -57,8 +57,8 @@ Node link(const char *typeName, int lat, int lon, const QString &title, const Sc
     return n;
 }
 
-// Three scenes whose names sort in tour order (the Pannellum configuration keeps its
-// scenes in sorted order), every kind of node, arrival views and a first view.
+// Three scenes whose names do not sort in tour order, one with a tile pattern's letters
+// in its name; every kind of node, a typed "<br/>", arrival views and a first view.
 bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QString &project)
 {
     Tour tour;
@@ -67,7 +67,7 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
     tour.setCompass(true);
     tour.setSceneFade(1500);
     tour.setAutoRotate(3000);
-    const QStringList names{QStringLiteral("A Hall"), QStringLiteral("B Kitchen"), QStringLiteral("C Garden")};
+    const QStringList names{QStringLiteral("Kitchen"), QStringLiteral("Hall"), QStringLiteral("Room%s")};
     for (int i = 0; i < 3; ++i) {
         const QString image = folder + QStringLiteral("/images/scene%1.png").arg(i);
         QDir().mkpath(folder + QStringLiteral("/images"));
@@ -82,7 +82,8 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
     Scene &a = tour.scene(0), &b = tour.scene(1), &c = tour.scene(2);
     a.nodes() << link("wlink090", -5000, 30000, QStringLiteral("To the kitchen"), b, 10000, -45000)
               << link("bexit", 0, 170000, QStringLiteral("Out"), c, -20000, 120000)
-              << node("winfo", 20000, -60000, QStringLiteral("Door"), QStringLiteral("Old oak\nFrom 1900"))
+              << node("winfo", 20000, -60000, QStringLiteral("Door <br/> sign"),
+                      QStringLiteral("Old oak<br/>\nFrom 1900 &amp; <b>on</b> &lt;"))
               << node("start", 1000, 2000, QString());
     b.nodes() << node("binfo", -30000, 100000, QStringLiteral("Window"))
               << node("wmedia", 5000, -150000, QStringLiteral("Video"), QStringLiteral("A clip"),
@@ -142,6 +143,8 @@ private slots:
     void initTestCase();
     void roundTrip_data();
     void roundTrip();
+    void exportedAgainTheSame_data();
+    void exportedAgainTheSame();
 
 private:
     QTemporaryDir dir;
@@ -184,12 +187,12 @@ void TestWebImportRoundTrip::roundTrip()
     QVERIFY(back.load(imported));
 
     QCOMPARE(back.title(), original.title());
+    QCOMPARE(back.author(), original.author());
     QCOMPARE(back.sceneCount(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(back.scene(i).sceneName(), original.scene(i).sceneName());
     QCOMPARE(sceneIndex(back, back.startingScene()), 1);
     if (!marzipano) {
-        QCOMPARE(back.author(), original.author());
         QCOMPARE(back.compass(), true);
         QCOMPARE(back.sceneFade(), 1500);
         QCOMPARE(back.autoRotate(), 3000);
@@ -226,12 +229,53 @@ void TestWebImportRoundTrip::roundTrip()
 
         QImage rebuilt(after.imageFolder());
         QVERIFY2(!rebuilt.isNull(), qPrintable(after.imageFolder()));
+        // Rebuilt at the size the export was made from, so that round trips keep it.
+        QCOMPARE(rebuilt.size(), panoramas.at(i).size());
         QVERIFY(QFileInfo(after.imageFolder()).absolutePath() == QFileInfo(imported).absolutePath() + (marzipano ? "/back-m-panoramas" : "/back-p-panoramas"));
         const int difference = PanoramaFixture::largestDifference(panoramas.at(i), rebuilt);
         QVERIFY2(difference <= 24, qPrintable(QString::number(difference)));
         qInfo("%s scene %d: rebuilt %dx%d, PSNR %.2f dB against the original, largest difference %d", marzipano ? "marzipano" : "pannellum", i, rebuilt.width(), rebuilt.height(),
               PanoramaFixture::psnr(panoramas.at(i), rebuilt), difference);
     }
+}
+
+void TestWebImportRoundTrip::exportedAgainTheSame_data()
+{
+    roundTrip_data();
+}
+
+// Export, import, export again: the same configuration (scene order, face sizes,
+// texts, views) and the same panorama sizes.
+void TestWebImportRoundTrip::exportedAgainTheSame()
+{
+    QFETCH(bool, marzipano);
+    const QString option = marzipano ? QStringLiteral("--marzipano") : QStringLiteral("--pannellum");
+    const QString configuration = marzipano ? QStringLiteral("/mtour.js") : QStringLiteral("/ptour.js");
+    const QString first = dir.filePath(marzipano ? "again-m1" : "again-p1");
+    const QString second = dir.filePath(marzipano ? "again-m2" : "again-p2");
+    const QString imported = dir.filePath(marzipano ? "again-m.vtp" : "again-p.vtp");
+    Run run = runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), {option, project, first});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runProgram(QStringLiteral(VANTORA_IMPORT_PROGRAM), {first + configuration, imported});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), {option, imported, second});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    const QByteArray before = ExportFixture::readFile(first + configuration);
+    const QByteArray after = ExportFixture::readFile(second + configuration);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(QString::fromUtf8(after), QString::fromUtf8(before));
+    // The scenes in tour order, not sorted.
+    const auto place = [&before, marzipano](const char *id) {
+        return before.indexOf(marzipano ? "\"id\": \"" + QByteArray(id) + "\"" : "\"" + QByteArray(id) + "\": {");
+    };
+    QVERIFY(place("Kitchen") >= 0);
+    QVERIFY(place("Kitchen") < place("Hall"));
+    QVERIFY(place("Hall") < place("Room%s"));
+    Tour back;
+    QVERIFY(back.load(imported));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(QImage(back.scene(i).imageFolder()).size(), panoramas.at(i).size());
 }
 
 QTEST_GUILESS_MAIN(TestWebImportRoundTrip)

@@ -1,0 +1,2 @@
+data.js
+var APP_DATA = {"scenes":{"x":]}}

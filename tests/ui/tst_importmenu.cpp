@@ -3,6 +3,7 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
 #include "shownwindow.h"
+#include "ui/importprojectname.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,6 +42,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void importOpensTheNewProject();
     void badTourIsReported();
+    void projectNameFollowsTheTitle_data();
+    void projectNameFollowsTheTitle();
 };
 
 void ImportMenuTest::importOpensTheNewProject()
@@ -90,6 +93,28 @@ void ImportMenuTest::badTourIsReported()
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
     delete window;
+}
+
+void ImportMenuTest::projectNameFollowsTheTitle_data()
+{
+    QTest::addColumn<QByteArray>("title"); // as written in the configuration; empty: none
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title") << QByteArray("\"Lighthouse\"") << "Lighthouse.vtp";
+    QTest::newRow("characters a file name cannot hold") << QByteArray("\"Light: House? <1/2>\"")
+                                                        << "Light House 1 2.vtp";
+    QTest::newRow("no title: the folder") << QByteArray() << "site.vtp";
+    QTest::newRow("only dots and slashes: the folder") << QByteArray("\"../..\"") << "site.vtp";
+}
+
+void ImportMenuTest::projectNameFollowsTheTitle()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QByteArray config = title.isEmpty() ? QByteArray(R"({ "panorama": "pano.png" })")
+                                              : R"({ "title": )" + title + R"(, "panorama": "pano.png" })";
+    QVERIFY(writeTour(dir.filePath("site"), config));
+    QCOMPARE(suggestedProjectFile(dir.filePath("site/index.html")), dir.filePath(name));
 }
 
 QTEST_MAIN(ImportMenuTest)

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <functional>
@@ -166,7 +168,8 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("scene change, Cancel") << "change" << "button" << "Error Changing Scene|Operation Cancelled";
     QTest::newRow("scene change, Escape") << "change" << "escape" << "Error Changing Scene|Operation Cancelled";
-    QTest::newRow("batch build, Cancel") << "batch" << "button" << "Build Hi-res Error|Operation Cancelled";
+    // A cancelled batch build is no error: it is told in the status bar.
+    QTest::newRow("batch build, Cancel") << "batch" << "button" << QString();
 }
 
 // The press comes before the work has connected to the dialog or looked at its abort
@@ -188,12 +191,21 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept()
     else
         w->main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
 
-    QTRY_COMPARE(w->dialogs().messages, QStringList{message});
+    if (message.isEmpty())
+        QTRY_VERIFY(!progress.isVisible());
+    else
+        QTRY_COMPARE(w->dialogs().messages, QStringList{message});
     QVERIFY(!progress.isVisible());
     if (command == "change") {
         QVERIFY2(headings.shown.contains("Loading Scene: first"), qPrintable(headings.shown.join('\n')));
-        QCOMPARE(w->currentSceneId(), firstId);
+        // The scene that was not shown does not become current: list, title and
+        // viewer stay with the scene on screen.
+        QCOMPARE(w->currentSceneId(), secondId);
+        QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), secondId);
+        QCOMPARE(w->main().findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("second"));
     } else {
+        QVERIFY(w->dialogs().messages.isEmpty());
+        QVERIFY(w->main().statusBar()->currentMessage().contains("cancelled"));
         // Not even the first scene was built.
         QVERIFY(!QFileInfo::exists(w->folderPath() + "/first/face000.png"));
         QCOMPARE(w->currentSceneId(), secondId);

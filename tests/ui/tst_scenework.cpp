@@ -149,9 +149,10 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
     QVERIFY(headings.shown.contains("Loading Scene: big"));
     QVERIFY2(!headings.shown.contains("Loading Scene: other"), qPrintable(headings.shown.join('\n')));
     QCOMPARE(folderContents(otherFaces), before);
-    const QString bigId = w->tour().scene(2).id();
-    QCOMPARE(w->currentSceneId(), bigId);
-    QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), bigId);
+    // The cancelled import added nothing; the scene shown before is still shown and current.
+    QCOMPARE(w->tour().sceneCount(), 2);
+    QCOMPARE(w->currentSceneId(), shownId);
+    QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), shownId);
 
     // Afterwards the other scene still shows its own picture.
     w->dialogs().onTick = nullptr;

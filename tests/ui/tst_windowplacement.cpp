@@ -13,6 +13,7 @@ class WindowPlacementTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void placement_data();
     void placement();
     void savedPlaceComesBackOnlyWhenItFits();
@@ -21,6 +22,14 @@ private slots:
 void WindowPlacementTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// The settings folder is shared with other tests, whose windows expect their default place.
+void WindowPlacementTest::cleanupTestCase()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora");
+    settings.remove("windowgeometry");
+    settings.remove("windowmaximized");
 }
 
 void WindowPlacementTest::placement_data()

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -229,11 +231,34 @@ bool Tour::load(const QString &fileName)
     m_autoLoad = settings.value(QStringLiteral("autoLoad"), true).toBool();
     m_debug = settings.value(QStringLiteral("debug"), false).toBool();
 
+    // Every scene and node the counts announce must have keys of its own. One the
+    // file does not describe is damage (a count gone wrong, a file cut short), not
+    // an empty scene to invent: the whole file is refused.
+    QSet<QString> described;
+    static const QRegularExpression owner(QStringLiteral("^scene_(\\d+)_(?:node_(\\d+)_)?"));
+    for (const QString &key : settings.allKeys()) {
+        const QRegularExpressionMatch match = owner.match(key);
+        if (!match.hasMatch())
+            continue;
+        described.insert(match.captured(1));
+        if (match.capturedLength(2) > 0)
+            described.insert(match.captured(1) + QLatin1Char('/') + match.captured(2));
+    }
+
     for (int i = 0; i < numScenes; ++i) {
+        if (!described.contains(QString::number(i))) {
+            reset();
+            return false;
+        }
         Scene scene(false);
         const int numNodes = qMin(settings.value(sceneKey(i, "numNodes"), 0).toInt(), nodeBudget);
-        for (int j = 0; j < numNodes; ++j)
+        for (int j = 0; j < numNodes; ++j) {
+            if (!described.contains(QString::number(i) + QLatin1Char('/') + QString::number(j))) {
+                reset();
+                return false;
+            }
             scene.nodes().append(readNode(settings, i, j));
+        }
         if (numNodes > 0)
             nodeBudget -= numNodes;
 

@@ -48,6 +48,8 @@ MainWindow::MainWindow(QWidget *parent)
     followSceneListRow();
     followNodeListRow();
     setUpKeysAndRecentProjects();
+    setUpViewPreferences();
+    placeOnScreen();
 }
 
 MainWindow::~MainWindow()

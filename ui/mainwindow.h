@@ -113,7 +113,7 @@ private:
     QListWidgetItem *findListWidgetById(QListWidget *list, const QString &id);
     void refreshScenes(const QString &id);
     void refreshNodes(const QString &id);
-    void changeScene(const QString &id);
+    bool changeScene(const QString &id);
     ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews,
                        bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
     void addScene();
@@ -126,6 +126,7 @@ private:
     void showEmptyTour();
     bool saveProject();
     bool saveProjectAs();
+    bool writeProject(const QString &fileName);
     bool settleUnsavedChanges();
     bool loadProject(const QString &fileName);
     void openRecentProject(const QString &fileName);
@@ -133,6 +134,10 @@ private:
 
     // Shortcuts, Delete in the lists, Recent Projects (ui/mainwindowkeys.cpp).
     void setUpKeysAndRecentProjects();
+    // Window geometry and view preferences (ui/mainwindowview.cpp).
+    void placeOnScreen();
+    void rememberPlace();
+    void setUpViewPreferences();
 
     // Tour export (ui/mainwindowexport.cpp).
     bool validateExport(const QString &outputFolder);

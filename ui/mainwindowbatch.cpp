@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QMessageBox>
+#include <QStatusBar>
 
 // Builds only what is missing on disk and loads nothing, so the scene on display and
 // the window's own scene image stay as they are.
@@ -40,7 +41,12 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
     }
     progressDialog.hide();
 
-    if (result != Success)
+    // Cancel is what the user asked for: told in the status bar, not as an error.
+    if (result == Success)
+        statusBar()->clearMessage();
+    else if (result == OperationCancelled)
+        statusBar()->showMessage(tr("Batch build cancelled. Faces built so far are kept."));
+    else if (result != Success)
         QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(result, image.failureDetail()),
                               QMessageBox::Ok);
     qDebug() << "on_action_Build_Hi_Res_Scenes_triggered complete";

@@ -36,5 +36,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The runner is a window of its own; left on screen it would keep the program
     // running after its main window has gone.
     webServer.hide();
+    rememberPlace();
     event->accept();
 }

@@ -6,6 +6,8 @@
 #include "ui/aboutdialog.h"
 #include "ui/commands/changetourpropertiescommand.h"
 #include "ui/tourpropertiesdialog.h"
+#include "ui_mainwindow.h"
+#include "viewer/sceneviewwidget.h"
 
 #include <QDate>
 #include <QDebug>
@@ -17,6 +19,8 @@ void MainWindow::on_action_Properties_triggered()
     qDebug() << "on_action_Properties_triggered()";
     TourPropertiesDialog dialog;
     dialog.loadFromTour(&tour);
+    if (tour.sceneById(currentSceneId).isValid())
+        dialog.setCurrentView(currentSceneId, ui->display->currentLat(), ui->display->currentLon());
     dialog.show();
     dialog.exec();
     dialog.hide();

@@ -53,6 +53,9 @@ void MainWindow::exportTour(bool marzipano)
     const QString folder = QFileDialog::getExistingDirectory(
         this, tr(viewer.folderDialogTitle), lastFolder,
         fileDialogOptions | QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    // A cancelled pick is the user changing their mind, not an error.
+    if (folder.isEmpty())
+        return;
     if (!validateExport(folder))
         return;
 

@@ -44,7 +44,12 @@ void MainWindow::stepHistory(bool back)
         return;
     qDebug() << (back ? "undo(" : "redo(") << (back ? undoStack.undoText() : undoStack.redoText()) << ")";
     const int index = undoStack.index();
-    const auto *command = dynamic_cast<const TourCommand *>(undoStack.command(back ? index - 1 : index));
+    const QUndoCommand *step = undoStack.command(back ? index - 1 : index);
+    // A step made of several (a Start node with the first view it sets) is shown
+    // where its first part happened.
+    if (step && step->childCount() > 0)
+        step = step->child(0);
+    const auto *command = dynamic_cast<const TourCommand *>(step);
     if (back)
         undoStack.undo();
     else

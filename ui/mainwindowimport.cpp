@@ -3,14 +3,18 @@
 #include "ui/mainwindow.h"
 
 #include "ui/dialogexportprogress.h"
+#include "ui/importprojectname.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
+#include "webimport/webtour.h"
 #include "webimport/webtourimport.h"
+#include "webimport/webtourreader.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -25,6 +29,31 @@ public:
 };
 
 } // namespace
+
+QString suggestedProjectFile(const QString &tourFile)
+{
+    const QDir tourDir = QFileInfo(tourFile).absoluteDir();
+    QString name;
+    WebTour peek;
+    QString root;
+    QString error;
+    if (readWebTour(tourFile, root, peek, error))
+        name = peek.title;
+    // Only what a file name can hold on every desktop, and not too long of it.
+    static const QRegularExpression unfit(QStringLiteral("[\\x00-\\x1f/\\\\:*?\"<>|]"));
+    name = name.replace(unfit, QStringLiteral(" ")).simplified().left(100).trimmed();
+    // No hidden file, and nothing that only names a folder.
+    while (!name.isEmpty() && (name.at(0) == QLatin1Char('.') || name.at(0).isSpace()))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = tourDir.dirName();
+    if (name.isEmpty())
+        name = QStringLiteral("tour");
+    QDir parent = tourDir;
+    if (!parent.cdUp())
+        parent = tourDir;
+    return QDir::cleanPath(parent.absoluteFilePath(name + QStringLiteral(".vtp")));
+}
 
 void MainWindow::on_action_Import_Web_Tour_triggered()
 {
@@ -48,8 +77,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
     }
     const QFileInfo tourInfo(tourFile);
     QString projectFile = QFileDialog::getSaveFileName(
-        this, tr("Save Imported Project"),
-        tourInfo.dir().absoluteFilePath(QStringLiteral("../") + tourInfo.dir().dirName() + QStringLiteral(".vtp")),
+        this, tr("Save Imported Project"), suggestedProjectFile(tourFile),
         tr("Vantora Project Files (*vtp)"), nullptr, fileDialogOptions | QFileDialog::DontConfirmOverwrite);
     if (projectFile.isEmpty()) {
         qDebug() << "on_action_Import_Web_Tour_triggered complete";

@@ -6,9 +6,13 @@
 #include "ui/recentprojects.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -31,6 +35,44 @@ void deleteFromFocusedList(QAction *action, QListWidget *list)
     list->addAction(action);
 }
 
+// A text field takes Undo and Redo for its own typing. Once it has none to undo or
+// redo (the text was set anew when an edit was finished, or nothing was typed), the
+// keys pass on to the tour's history, so Ctrl+Z after renaming a scene undoes the
+// rename even while the field keeps the focus.
+class PassHistoryKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo) || isRedoFallback(key);
+        if (!undo && !redo)
+            return false;
+        bool ownStep = false;
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            ownStep = undo ? edit->isUndoAvailable() : edit->isRedoAvailable();
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(watched))
+            ownStep = undo ? text->document()->isUndoAvailable() : text->document()->isRedoAvailable();
+        else
+            return false;
+        if (ownStep)
+            return false;
+        // Not taken by the field: the window's shortcut runs.
+        event->ignore();
+        return true;
+    }
+
+    static bool isRedoFallback(const QKeyEvent *key)
+    {
+        return QKeySequence(key->key() | int(key->modifiers())) == QKeySequence(Qt::CTRL + Qt::Key_Y);
+    }
+};
+
 } // namespace
 
 void MainWindow::setUpKeysAndRecentProjects()
@@ -43,7 +85,16 @@ void MainWindow::setUpKeysAndRecentProjects()
     setStandardShortcut(ui->actionE_xit, QKeySequence::Quit, QKeySequence(Qt::CTRL + Qt::Key_Q));
     // The platform's own keys, more than one on some desktops (a form holds only one).
     ui->action_Undo->setShortcuts(QKeySequence::Undo);
-    ui->action_Redo->setShortcuts(QKeySequence::Redo);
+    // Ctrl+Y redoes on every desktop, also where the platform's redo key is another.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL + Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL + Qt::Key_Y);
+    ui->action_Redo->setShortcuts(redoKeys);
+    auto *historyKeys = new PassHistoryKeys(this);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(historyKeys);
+    for (QPlainTextEdit *text : findChildren<QPlainTextEdit *>())
+        text->installEventFilter(historyKeys);
     deleteFromFocusedList(ui->action_Delete_Scene, ui->scenes_listWidget);
     deleteFromFocusedList(ui->action_Delete_Node, ui->node_listWidget);
 

@@ -5,6 +5,9 @@
 #include "model/nodetype.h"
 #include "ui/commands/changenodecommand.h"
 #include "ui/commands/listentrycommand.h"
+#include "ui/commands/changetourpropertiescommand.h"
+#include "ui/commands/tourproperties.h"
+#include "ui/scenenames.h"
 #include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -18,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextDocument>
 
 #include <cmath>
@@ -85,7 +89,27 @@ bool MainWindow::changeCurrentNode(const Node &after, const QString &text, int m
     const Node &before = currentNode();
     if (!before.isValid() || sameFields(before, after))
         return false;
-    undoStack.push(new ChangeNodeCommand(tour, currentSceneId, before, after, text, mergeId));
+    auto *step = new ChangeNodeCommand(tour, currentSceneId, before, after, text, mergeId);
+    // A Start node says where the tour begins: placing one, moving it or making a
+    // node one makes its scene the first scene and its place the first view, in the
+    // same step of the history, so Tour Properties and both exports agree with it.
+    TourProperties first = TourProperties::of(tour);
+    const TourProperties kept = first;
+    if (nodeTypeCategory(after.type()) == Start) {
+        first.startingScene = currentSceneId;
+        first.startingSceneLat = after.lat();
+        first.startingSceneLon = after.lon();
+    }
+    if (first == kept) {
+        undoStack.push(step);
+        return true;
+    }
+    undoStack.beginMacro(text);
+    undoStack.push(step);
+    undoStack.push(new ChangeTourPropertiesCommand(tour, kept, first, tr("Set First View")));
+    undoStack.endMacro();
+    statusBar()->showMessage(tr("The tour now starts in \"%1\", looking at its Start node.")
+                                 .arg(tour.sceneById(currentSceneId).sceneName()));
     return true;
 }
 
@@ -108,7 +132,7 @@ void MainWindow::refreshNodes(const QString &id)
             item->setIcon(icon);
             qDebug() << " --- node update:  " << node.id();
         } else {
-            auto *added = new QListWidgetItem(node.title());
+            auto *added = new NaturalListItem(node.title());
             added->setData(Qt::UserRole, node.id());
             added->setIcon(icon);
             list->insertItem(list->count(), added);

@@ -44,7 +44,19 @@ bool MainWindow::saveProject()
     const QString fileName = settings->value(SettingsKeys::lastFileName, QString()).toString();
     if (fileName.isEmpty())
         return saveProjectAs();
+    return writeProject(fileName);
+}
+
+bool MainWindow::writeProject(const QString &fileName)
+{
+    // The tour writes itself only when it has changes; a copy of an unchanged tour is
+    // written all the same.
+    const bool unchanged = !tour.isModified();
+    if (unchanged)
+        tour.setModified(true);
     if (!tour.save(fileName)) {
+        if (unchanged)
+            tour.setModified(false);
         QMessageBox::critical(this, tr("Error Saving Project"),
                               tr("The project could not be saved to \"%1\". Your changes are not saved yet.")
                                   .arg(QDir::toNativeSeparators(fileName)),
@@ -58,17 +70,17 @@ bool MainWindow::saveProject()
     return true;
 }
 
+// Always asks, modified or not: Save As is how a copy of the project is made, and the
+// window goes on with the new file.
 bool MainWindow::saveProjectAs()
 {
-    if (!tour.isModified())
-        return true;
     const QString fileName = askProjectSaveName();
     if (fileName.isEmpty())
         return false;
     const QString previousName = settings->value(SettingsKeys::lastFileName, QString()).toString();
     settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
     settings->setValue(SettingsKeys::lastFileName, fileName);
-    if (saveProject())
+    if (writeProject(fileName))
         return true;
     // The project still lives where it lived; a later Save must not aim at the name
     // that just failed.
@@ -113,17 +125,13 @@ void MainWindow::on_action_Open_Project_triggered()
     if (workRunning)
         return;
     qDebug() << "on_action_Open_Project_triggered()";
-    if (!settleUnsavedChanges()) {
-        qDebug() << "on_action_Open_Project_triggered complete";
-        return;
-    }
+    // The file comes first: a cancelled dialog leaves the tour as it was, and the
+    // question about unsaved changes is only asked when something will replace them.
     const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
     const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Project"), lastDir,
                                                           tr(projectFilter) + QStringLiteral(";;") + tr(allFilesFilter),
                                                           nullptr, fileDialogOptions);
-    if (fileName.isEmpty()) {
-        showEmptyTour();
-    } else {
+    if (!fileName.isEmpty() && settleUnsavedChanges()) {
         settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
         loadProject(fileName);
     }

@@ -4,6 +4,7 @@
 #include "ui/commands/changescenecommand.h"
 #include "ui/commands/listentrycommand.h"
 #include "ui/importimagecheck.h"
+#include "ui/scenenames.h"
 #include "ui_mainwindow.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
@@ -20,7 +21,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
 namespace {
 int refreshScenesDepth = 0;
@@ -57,7 +60,7 @@ void MainWindow::refreshScenes(const QString &id)
             item->setText(scene.sceneName());
             qDebug() << " --- scene update:  " << scene.id();
         } else {
-            auto *added = new QListWidgetItem(scene.sceneName());
+            auto *added = new NaturalListItem(scene.sceneName());
             added->setData(Qt::UserRole, scene.id());
             list->insertItem(list->count(), added);
             qDebug() << " --- scene add:     " << scene.id();
@@ -81,6 +84,9 @@ void MainWindow::refreshScenes(const QString &id)
             list->clearSelection();
             list->setCurrentItem(item, QItemSelectionModel::Select);
         }
+        // A rename may have sorted it elsewhere: it stays in sight.
+        if (item)
+            list->scrollToItem(item);
         ui->sceneTitle_lineEdit->setText(scene.sceneName());
     } else {
         list->setCurrentRow(-1);
@@ -111,51 +117,83 @@ void MainWindow::refreshScenes(const QString &id)
     --refreshScenesDepth;
 }
 
-void MainWindow::changeScene(const QString &id)
+// Shows the scene in the viewer. False when it could not be shown: the scene shown
+// before (if any) then stays on screen and current, so the scene list, the title
+// and the viewer always name the same scene.
+bool MainWindow::changeScene(const QString &id)
 {
     // The build owns sceneImage and its face folder from start to end; a second
     // change started from the events it pumps would swap both under it.
     if (workRunning)
-        return;
+        return false;
     const WorkScope busy(workRunning);
     qDebug() << "changeScene( " << id << ")";
     Scene &scene = tour.sceneById(id);
     if (!scene.isValid()) {
         qDebug() << "changeScene complete";
-        return;
+        return false;
     }
-    const bool hiRes = ui->action_Load_Hi_Res_If_Avail->isChecked();
+    const QString previousId = currentSceneId;
+    const QString imagePath = scene.imageFolder();
+    const QString sceneName = scene.sceneName();
+    // Full-size faces are shown when they are there; a scene without them (one just
+    // imported, say) shows its preview, and the status bar says so.
+    const bool hiResAsked = ui->action_Load_Hi_Res_If_Avail->isChecked();
+    bool hiRes = hiResAsked && sceneImage.hasFullFaces(imagePath);
 
     progressDialog.setTitle(tr("Changing Scene"));
-    progressDialog.setText1(tr("Loading Scene: ") + scene.sceneName());
+    progressDialog.setText1(tr("Loading Scene: ") + sceneName);
     progressDialog.setMaximum(100);
     progressDialog.showDialog();
 
     connect(&sceneImage, SIGNAL(percentUpdate(int)), this, SLOT(handleChangeScenePercentUpdate(int)));
-    const ResultCode result = DoBuild(scene.imageFolder(), &sceneImage, 0, !hiRes, true, true, false);
+    ResultCode result = DoBuild(imagePath, &sceneImage, 0, !hiRes, true, true, false);
+    if (hiRes && result != Success && result != OperationCancelled) {
+        // Full-size faces that cannot be read are no reason to show nothing.
+        hiRes = false;
+        result = DoBuild(imagePath, &sceneImage, 0, true, true, true, false);
+    }
     disconnect(&sceneImage, SIGNAL(percentUpdate(int)), this, SLOT(handleChangeScenePercentUpdate(int)));
 
     // The progress dialog pumps events, so the tour may in principle have changed;
     // look the scene up again rather than trusting the reference taken above.
     Scene &shown = tour.sceneById(id);
+    const bool ok = result == Success && shown.isValid();
+    QString shownId = id;
     int northOffset = 0;
-    if (result == Success && shown.isValid()) {
+    if (ok) {
         ui->display->setScene(shown.nodes(), sceneImage.face(0), sceneImage.face(1), sceneImage.face(2),
                               sceneImage.face(3), sceneImage.face(4), sceneImage.face(5));
         northOffset = shown.northOffsetLon();
+        if (hiResAsked && !hiRes)
+            statusBar()->showMessage(
+                tr("Showing the preview of \"%1\": its full-size faces are not built yet "
+                   "(Scenes > Batch Build Hi-Res Scenes builds them).")
+                    .arg(sceneName));
+        else
+            statusBar()->clearMessage();
     } else {
         // The error box must not sit on top of a progress dialog that still shows.
         progressDialog.hide();
         QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result, sceneImage.failureDetail()),
                               QMessageBox::Ok);
-        ui->display->clearScene();
+        // The viewer still holds the faces of the scene shown before; it stays.
+        const Scene &before = tour.sceneById(previousId);
+        if (before.isValid() && previousId != id) {
+            shownId = previousId;
+            northOffset = before.northOffsetLon();
+        } else {
+            shownId.clear();
+            ui->display->clearScene();
+        }
     }
 
-    refreshScenes(id);
+    refreshScenes(shownId);
     ui->display->setNorthOffset(northOffset);
     refreshNodes(QString());
     progressDialog.hide();
     qDebug() << "changeScene complete";
+    return ok;
 }
 
 void MainWindow::addScene()
@@ -165,18 +203,34 @@ void MainWindow::addScene()
     qDebug() << "Add_Scene()";
     const QString lastImageDir = settings->value(SettingsKeys::lastImageDir, QString()).toString();
     const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Import Rectilinear Image"), lastImageDir,
-        tr("Jpeg Image (*.jpg); Tif Image (*.tiff); PNG Image (*.png); All Files (*.*)"), nullptr,
-        fileDialogOptions);
+        this, tr("Import Panorama"), lastImageDir,
+        tr("Panorama Images (*.jpg *.jpeg *.tif *.tiff *.png);;JPEG Images (*.jpg *.jpeg);;"
+           "TIFF Images (*.tif *.tiff);;PNG Images (*.png);;All Files (*)"),
+        nullptr, fileDialogOptions);
     if (!fileName.isEmpty())
         settings->setValue(SettingsKeys::lastImageDir, QFileInfo(fileName).absoluteFilePath());
     if (!fileName.isEmpty() && checkImportImage(this, fileName)) {
         Scene scene;
         scene.setImageFolder(fileName);
-        scene.setSceneName(QFileInfo(fileName).baseName());
+        const QString baseName = QFileInfo(fileName).baseName();
+        const QString clash = clashingSceneName(tour, baseName);
+        scene.setSceneName(freeSceneName(tour, baseName));
         scene.setNorthOffsetLon(0);
-        undoStack.push(SceneListCommand::adding(tour, scene.id(), scene, tr("Add Scene")));
-        changeScene(scene.id());
+        auto *adding = SceneListCommand::adding(tour, scene.id(), scene, tr("Add Scene"));
+        undoStack.push(adding);
+        if (!changeScene(scene.id())) {
+            // A scene is only added once its image could be read and shown; the
+            // failed add leaves no trace, not even a step to redo.
+            // An obsolete command is dropped by the stack's undo without being run.
+            adding->undo();
+            adding->setObsolete(true);
+            undoStack.undo();
+            refreshScenes(currentSceneId);
+            refreshNodes(QString());
+        } else if (!clash.isEmpty()) {
+            statusBar()->showMessage(tr("A scene named \"%1\" exists; the new scene is named \"%2\".")
+                                         .arg(clash, tour.sceneById(scene.id()).sceneName()));
+        }
     }
     qDebug() << "Add_Scene() complete";
 }
@@ -224,9 +278,37 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
     Scene &scene = tour.sceneById(currentSceneId);
     const QString text = ui->sceneTitle_lineEdit->text();
     if (scene.isValid() && scene.sceneName() != text) {
-        Scene renamed = scene;
-        renamed.setSceneName(text);
-        undoStack.push(new ChangeSceneCommand(tour, scene, renamed, tr("Rename Scene")));
+        QString name = text;
+        const QString clash = clashingSceneName(tour, name, currentSceneId);
+        // The question takes the focus from the field, which finishes its editing a
+        // second time; that one must not ask again.
+        static bool asking = false;
+        if (!clash.isEmpty() && asking)
+            return;
+        if (!clash.isEmpty()) {
+            const QScopedValueRollback<bool> guard(asking, true);
+            // Two scenes of one name cannot both be exported, and the user would not
+            // know them apart in the lists: offer a free name instead.
+            const QString free = freeSceneName(tour, name, currentSceneId);
+            const QMessageBox::StandardButton answer = QMessageBox::warning(
+                this, tr("Rename Scene"),
+                tr("A scene named \"%1\" exists. Name this scene \"%2\" instead?").arg(clash, free),
+                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+            if (answer != QMessageBox::Yes) {
+                ui->sceneTitle_lineEdit->setText(tour.sceneById(currentSceneId).sceneName());
+                qDebug() << "on_sceneTitle_lineEdit_editingFinished complete";
+                return;
+            }
+            name = free;
+        }
+        Scene &current = tour.sceneById(currentSceneId);
+        if (!current.isValid() || current.sceneName() == name) {
+            refreshScenes(currentSceneId);
+            return;
+        }
+        Scene renamed = current;
+        renamed.setSceneName(name);
+        undoStack.push(new ChangeSceneCommand(tour, current, renamed, tr("Rename Scene")));
         refreshScenes(currentSceneId);
     }
     qDebug() << "on_sceneTitle_lineEdit_editingFinished complete";

@@ -55,11 +55,18 @@ void RecentProjects::fillMenu()
         old->deleteLater();
     }
     const QStringList list = files();
+    QStringList names;
+    for (const QString &path : list)
+        names << QFileInfo(path).fileName();
     for (int i = 0; i < list.count(); ++i) {
         const QString path = list.at(i);
+        // Two projects of one name are told apart by their folders.
+        QString shown = names.at(i);
+        if (names.count(shown) > 1)
+            shown += QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         // "&1" to "&8": each entry has its own key while the menu is open; an "&" of
         // the file's own name is doubled so it is shown, not taken as a key.
-        const QString name = QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString name = shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto *entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menu);
         menu->addAction(entry);
         entry->setToolTip(QDir::toNativeSeparators(path));

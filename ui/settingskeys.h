@@ -13,6 +13,9 @@ const QLatin1String lastOutputFolder("lastoutputfolder"); // start of the export
 const QLatin1String webServerCommand("webservercommand");
 const QLatin1String webServerFolder("webserverfolder");
 const QLatin1String recentProjects("recentprojects");   // File > Recent Projects, newest first
+const QLatin1String windowGeometry("windowgeometry");   // the main window's last normal geometry
+const QLatin1String windowMaximized("windowmaximized");
+const QLatin1String classicDrag("classicdrag");         // the viewer's earlier drag feel
 }
 
 #endif

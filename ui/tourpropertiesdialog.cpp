@@ -7,6 +7,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -17,12 +21,25 @@ int wholeNumber(const QLineEdit *edit)
     return edit->text().toInt(nullptr, 10);
 }
 
-// Whole degrees typed by the user as millidegrees. Computed wide and pinned to the
-// range of an int, so a long row of digits cannot overflow into a wrong angle.
+// Degrees typed by the user, fractions included, as millidegrees. Computed wide and
+// pinned to the range of an int, so a long row of digits cannot overflow into a
+// wrong angle; anything that is no number is 0.
 int millidegrees(const QLineEdit *edit)
 {
-    const qint64 value = qint64(wholeNumber(edit)) * 1000;
-    return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
+    bool ok = false;
+    const double degrees = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+    if (!ok || !std::isfinite(degrees))
+        return 0;
+    const double value = std::round(degrees * 1000.0);
+    return int(qBound(double(std::numeric_limits<int>::min()), value, double(std::numeric_limits<int>::max())));
+}
+
+// Millidegrees shown as degrees, with as many decimals as they need.
+QString degreesText(int millidegrees)
+{
+    QString text = QLocale::c().toString(millidegrees / 1000.0, 'f', 3);
+    text.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return text;
 }
 
 Qt::CheckState checkState(bool on)
@@ -37,6 +54,7 @@ TourPropertiesDialog::TourPropertiesDialog(QWidget *parent)
     , ui(new Ui::TourPropertiesDialog)
 {
     ui->setupUi(this);
+    ui->useCurrentView_pushButton->setEnabled(false);
 }
 
 TourPropertiesDialog::~TourPropertiesDialog() = default;
@@ -52,9 +70,8 @@ void TourPropertiesDialog::loadFromTour(const Tour *tour)
     ui->debug_checkBox->setCheckState(checkState(tour->debug()));
     ui->overwriteLibrary_checkBox->setCheckState(checkState(tour->overwriteLibraryFiles()));
     ui->sceneFade_lineEdit->setText(QString::number(tour->sceneFade()));
-    // Whole degrees; integer division truncates toward zero.
-    ui->firstSceneLat_lineEdit->setText(QString::number(tour->startingSceneLat() / 1000));
-    ui->firstSceneLon_lineEdit->setText(QString::number(tour->startingSceneLon() / 1000));
+    ui->firstSceneLat_lineEdit->setText(degreesText(tour->startingSceneLat()));
+    ui->firstSceneLon_lineEdit->setText(degreesText(tour->startingSceneLon()));
     ui->title_LineEdit->setText(tour->title());
 
     QComboBox *scenes = ui->firstScene_comboBox;
@@ -78,4 +95,23 @@ void TourPropertiesDialog::saveToTour(Tour *tour) const
     tour->setStartingScene(ui->firstScene_comboBox->currentData().toString(),
                            millidegrees(ui->firstSceneLat_lineEdit), millidegrees(ui->firstSceneLon_lineEdit));
     tour->setTitle(ui->title_LineEdit->text());
+}
+
+void TourPropertiesDialog::setCurrentView(const QString &sceneId, int lat, int lon)
+{
+    viewSceneId = sceneId;
+    viewLat = lat;
+    viewLon = lon;
+    ui->useCurrentView_pushButton->setEnabled(!sceneId.isEmpty());
+}
+
+void TourPropertiesDialog::on_useCurrentView_pushButton_clicked()
+{
+    QComboBox *scenes = ui->firstScene_comboBox;
+    const int index = scenes->findData(viewSceneId, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return;
+    scenes->setCurrentIndex(index);
+    ui->firstSceneLat_lineEdit->setText(degreesText(viewLat));
+    ui->firstSceneLon_lineEdit->setText(degreesText(viewLon));
 }

@@ -2,6 +2,7 @@
 #define TOURPROPERTIESDIALOG_H
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -23,9 +24,18 @@ public:
 
     void loadFromTour(const Tour *tour);
     void saveToTour(Tour *tour) const;
+    // The scene on display and its view, for Use Current View; an empty id (nothing
+    // on display) leaves the button disabled.
+    void setCurrentView(const QString &sceneId, int lat, int lon);
+
+private slots:
+    void on_useCurrentView_pushButton_clicked();
 
 private:
     std::unique_ptr<Ui::TourPropertiesDialog> ui;
+    QString viewSceneId;
+    int viewLat = 0;
+    int viewLon = 0;
 };
 
 #endif

@@ -5,7 +5,10 @@
 
 #include <QMouseEvent>
 #include <QOpenGLTexture>
+#include <QVector4D>
 #include <QtGlobal>
+
+#include <cmath>
 
 namespace {
 
@@ -67,11 +70,17 @@ void SceneViewWidget::setSelectedNode(const QString &id)
     updateGL();
 }
 
+void SceneViewWidget::setClassicDrag(bool classic)
+{
+    classicDrag = classic;
+}
+
 void SceneViewWidget::mousePressEvent(QMouseEvent *event)
 {
     dragStartPos = event->pos();
     dragStartLat = viewLat;
     dragStartLon = viewLon;
+    grabValid = pointedDirection(event->pos(), grabDirection);
     pressMarker(event);
     event->accept();
 }
@@ -83,12 +92,57 @@ void SceneViewWidget::mouseMoveEvent(QMouseEvent *event)
         return;
     const int dx = dragStartPos.x() - event->x();
     const int dy = event->y() - dragStartPos.y();
-    if (event->buttons() != Qt::NoButton) {
+    if (event->buttons() != Qt::NoButton && !classicDrag) {
+        if (grabValid)
+            followGrabbedPoint(event->pos());
+    } else if (event->buttons() != Qt::NoButton) {
+        // The older feel: half a turn and more per widget width, the other way round.
         const float lon = (dragStartLon - float(dx) * 500.0f / float(viewportWidth)) * 1000.0f;
         const float lat = (dragStartLat - float(dy) * 500.0f / float(viewportHeight)) * 1000.0f;
         setView(int(lat), int(lon));
     }
     event->accept();
+}
+
+// Turns the camera so that the point grabbed at the press lies under pos again, as
+// the exported tours do. Only the latitude limit can make the point slip.
+void SceneViewWidget::followGrabbedPoint(const QPoint &pos)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    bool invertible = false;
+    const QMatrix4x4 inverse = projectionMatrix.inverted(&invertible);
+    if (!invertible)
+        return;
+    // The direction under pos in the camera's own frame (looking along -z).
+    const float x = 2.0f * float(pos.x()) / float(width()) - 1.0f;
+    const float y = 1.0f - 2.0f * float(pos.y()) / float(height());
+    const QVector4D far = inverse * QVector4D(x, y, 1.0f, 1.0f);
+    if (qFuzzyIsNull(far.w()))
+        return;
+    const QVector3D c = far.toVector3DAffine().normalized();
+
+    // The camera's world is its own turned up by lat about x, then round by lon about
+    // y. Turning about y keeps latitudes, so lat alone must bring c to the grabbed
+    // point's height: c.y cos(lat) - c.z sin(lat) = grabbed y.
+    const double a = c.y();
+    const double b = -c.z();
+    const double reach = std::hypot(a, b);
+    if (reach < 1e-9)
+        return;
+    const double phase = std::atan2(b, a);
+    const double spread = std::acos(qBound(-1.0, double(grabDirection.y()) / reach, 1.0));
+    auto wrapped = [](double angle) { return std::remainder(angle, 2.0 * M_PI); };
+    const double first = wrapped(phase + spread);
+    const double second = wrapped(phase - spread);
+    const double now = double(viewLat) * M_PI / 180.0;
+    const double lat = std::abs(first - now) <= std::abs(second - now) ? first : second;
+
+    const double raisedZ = c.y() * std::sin(lat) + c.z() * std::cos(lat);
+    const double cursorLon = std::atan2(double(c.x()), -raisedZ);
+    const double grabbedLon = std::atan2(double(grabDirection.x()), -double(grabDirection.z()));
+    const double lon = std::remainder(grabbedLon - cursorLon, 2.0 * M_PI);
+    setView(int(lat * 180000.0 / M_PI), int(lon * 180000.0 / M_PI));
 }
 
 void SceneViewWidget::drawCompass()

@@ -40,6 +40,12 @@ public:
     int currentLat() const;
     int currentLon() const;
 
+    // Dragging the view keeps the grabbed point under the cursor, as the exported
+    // tours do. The classic drag turns the view the other way and much faster, for
+    // those used to the editor's earlier feel.
+    void setClassicDrag(bool classic);
+    bool isClassicDrag() const { return classicDrag; }
+
     // Text of the last shader compile or link failure; empty while the shaders are fine.
     QString shaderErrorLog() const { return errorLog; }
 
@@ -81,6 +87,7 @@ private:
     bool pressMarker(QMouseEvent *event);
     bool dragMarker(QMouseEvent *event);
     void showCursorFor(const QPoint &pos);
+    void followGrabbedPoint(const QPoint &pos);
 
     static QOpenGLTexture *makeTexture(const QImage &image);
     static QImage markerImage(const char *path);
@@ -117,6 +124,10 @@ private:
     QPoint dragStartPos;
     float dragStartLat = 0.0f;
     float dragStartLon = 0.0f;
+    bool classicDrag = false;
+    // The world direction under the mouse when it was pressed.
+    QVector3D grabDirection;
+    bool grabValid = false;
 
     // A press on a marker moves its node instead of the view. The dragged marker is
     // drawn where the mouse takes it; the node itself changes only when it is let go.

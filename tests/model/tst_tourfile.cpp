@@ -335,7 +335,7 @@ void TestTourFile::nodeTypesAreLimited()
 {
     QFETCH(QByteArray, stored);
     const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
-    QVERIFY(writeFile(fileName, "[General]\nnumScenes=1\nscene_0_numNodes=1\n" + stored));
+    QVERIFY(writeFile(fileName, "[General]\nnumScenes=1\nscene_0_numNodes=1\nscene_0_node_0_title=x\n" + stored));
     Tour tour;
     QVERIFY(tour.load(fileName));
     QCOMPARE(tour.scene(0).nodeCount(), 1);
@@ -345,7 +345,8 @@ void TestTourFile::nodeTypesAreLimited()
 void TestTourFile::absentKeysTakeDefaults()
 {
     const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
-    QVERIFY(writeFile(fileName, "[General]\nnumScenes=1\nscene_0_numNodes=1\n"));
+    // The node says no more than where it lies; everything else takes its default.
+    QVERIFY(writeFile(fileName, "[General]\nnumScenes=1\nscene_0_numNodes=1\nscene_0_node_0_lat=0\n"));
     Tour tour;
     tour.setTitle(QStringLiteral("left over"));
     QVERIFY(tour.load(fileName));
@@ -386,7 +387,7 @@ void TestTourFile::storedIds()
 {
     QFETCH(QByteArray, storedId);
     QFETCH(QString, loadedId);
-    QByteArray text = "[General]\nnumScenes=1\nscene_0_numNodes=1\n";
+    QByteArray text = "[General]\nnumScenes=1\nscene_0_numNodes=1\nscene_0_node_0_title=Door\n";
     if (!storedId.isEmpty()) {
         text += "scene_0_id=" + storedId + "\nscene_0_node_0_destId=" + storedId
                 + "\nscene_0_node_0_id=" + storedId + "\nstartingScene=" + storedId + "\n";

@@ -173,10 +173,12 @@ void TestTourFileFaults::readableFilesLoad_data()
     QTest::newRow("empty file") << QByteArray() << QString() << 0;
     QTest::newRow("no section header") << QByteArray("title=Bare\n") << "Bare" << 0;
     QTest::newRow("windows editor")
-        << QByteArray("\xEF\xBB\xBF; saved by hand\r\n[General]\r\n\r\ntitle=Villa\r\nnumScenes=1\r\n")
+        << QByteArray("\xEF\xBB\xBF; saved by hand\r\n[General]\r\n\r\ntitle=Villa\r\nnumScenes=1\r\n"
+                      "scene_0_sceneName=Hall\r\n")
         << "Villa" << 1;
-    QTest::newRow("old mac line ends") << QByteArray("[General]\rtitle=Mac\rnumScenes=2\r")
-                                       << "Mac" << 2;
+    QTest::newRow("old mac line ends")
+        << QByteArray("[General]\rtitle=Mac\rnumScenes=2\rscene_0_sceneName=A\rscene_1_sceneName=B\r")
+        << "Mac" << 2;
     QTest::newRow("no final line end") << QByteArray("[General]\ntitle=End") << "End" << 0;
 }
 
@@ -194,37 +196,40 @@ void TestTourFileFaults::readableFilesLoad()
 void TestTourFileFaults::hugeCountsAreCut_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("opens");
     QTest::addColumn<int>("scenes");
     QTest::addColumn<int>("nodesInFirstScene");
 
-    QTest::newRow("scene count") << QByteArray("numScenes=2000000000\nscene_0_sceneName=Hall\n") << 2 << 0;
-    QTest::newRow("node count")
-        << QByteArray("numScenes=1\nscene_0_numNodes=2000000000\nscene_0_node_0_title=x\n") << 1 << 3;
-    QTest::newRow("largest int") << QByteArray("numScenes=2147483647\n") << 1 << 0;
-    QTest::newRow("negative") << QByteArray("numScenes=-5\nscene_0_numNodes=-1\n") << 0 << 0;
+    // A count larger than what the file describes is damage: the file is refused,
+    // and refusing it costs no more than reading it.
+    QTest::newRow("scene count") << QByteArray("numScenes=2000000000\nscene_0_sceneName=Hall\n") << false << 0 << 0;
+    QTest::newRow("node count") << QByteArray("numScenes=1\nscene_0_numNodes=2000000000\nscene_0_node_0_title=x\n")
+                                << false << 0 << 0;
+    QTest::newRow("largest int") << QByteArray("numScenes=2147483647\n") << false << 0 << 0;
+    QTest::newRow("negative") << QByteArray("numScenes=-5\nscene_0_numNodes=-1\n") << true << 0 << 0;
+    QTest::newRow("counts that fit") << QByteArray("numScenes=1\nscene_0_numNodes=1\nscene_0_node_0_title=x\n")
+                                     << true << 1 << 1;
 
-    // Every scene claims a huge node count: the file holds 201 keys, so together the
-    // scenes cannot hold more nodes than that either.
+    // Every scene claims a huge node count: the file holds 201 keys, none describing a node.
     QByteArray many("numScenes=2000000000\n");
     for (int i = 0; i < 200; ++i)
         many += "scene_" + QByteArray::number(i) + "_numNodes=2000000000\n";
-    QTest::newRow("every scene") << many << 201 << 201;
+    QTest::newRow("every scene") << many << false << 0 << 0;
 }
 
 void TestTourFileFaults::hugeCountsAreCut()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, opens);
     const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
     QVERIFY(writeFile(fileName, "[General]\n" + content));
     Tour tour;
-    QVERIFY(tour.load(fileName));
+    QCOMPARE(tour.load(fileName), opens);
     QTEST(tour.sceneCount(), "scenes");
     QTEST(tour.scene(0).nodeCount(), "nodesInFirstScene");
     QVERIFY(totalNodes(tour) <= 201);
     if (tour.scene(0).nodeCount() > 0)
-        QCOMPARE(tour.scene(0).node(0).title(), tour.sceneCount() == 1 ? QStringLiteral("x") : QString());
-    if (content.contains("Hall"))
-        QCOMPARE(tour.scene(0).sceneName(), QStringLiteral("Hall"));
+        QCOMPARE(tour.scene(0).node(0).title(), QStringLiteral("x"));
 }
 
 QTEST_GUILESS_MAIN(TestTourFileFaults)

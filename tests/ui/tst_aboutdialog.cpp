@@ -216,7 +216,9 @@ void AboutDialogTest::helpAbout()
         dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
     };
     window->findChild<QAction *>(QStringLiteral("action_About"))->trigger();
-    QCOMPARE(version, QStringLiteral("Vantora v1.0.1 02/05/2019"));
+    QVERIFY2(version.startsWith(QStringLiteral("Vantora v1.0.1 ")), qPrintable(version));
+    // Not the date of a release years before this one.
+    QVERIFY2(!version.endsWith(QStringLiteral("/2019")), qPrintable(version));
     // The same version and date as every program's -h and the metainfo: the project's.
     const QDate released = QDate::fromString(QStringLiteral(VANTORA_RELEASE_DATE), Qt::ISODate);
     QCOMPARE(version, QStringLiteral("Vantora v" VANTORA_VERSION " ") + released.toString(QStringLiteral("dd/MM/yyyy")));

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -123,7 +124,9 @@ void BatchBuildTest::cancelKeepsFacesBuilt()
     trigger();
     disconnect(pressCancel);
 
-    QCOMPARE(watcher->messages, QStringList{"Build Hi-res Error|Operation Cancelled"});
+    // A cancel is no error: the status bar says it, no box does.
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Batch build cancelled. Faces built so far are kept."));
     QVERIFY(hasFullFaces(dir.path() + "/first"));
     QVERIFY(!hasFullFaces(dir.path() + "/third"));
     QVERIFY(!progress().isVisible());

@@ -163,7 +163,10 @@ void ExportMenuTest::cancelledFolderDialog()
     addScenes(256);
     watcher->fileAnswers << QString();
     trigger("action_ExportPanellum");
-    QCOMPARE(watcher->messages, QStringList{"Error|Output Folder Not Defined.  Please configure in Tour/Properties"});
+    // Changing one's mind is no error: nothing is said and nothing is written.
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QVERIFY(watcher->fileDialogTitles.contains("Select Panellum Output Folder"));
+    QVERIFY(!progress().isVisible());
     QCOMPARE(lastOutputFolder(), QString("/nowhere/before"));
 }
 

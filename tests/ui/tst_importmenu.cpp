@@ -3,6 +3,7 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
 #include "shownwindow.h"
+#include "ui/importprojectname.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,6 +43,8 @@ private slots:
     void importOpensTheNewProject();
     void badTourIsReported();
     void existingProjectIsReplacedOnlyWhenConfirmed();
+    void projectNameFollowsTheTitle_data();
+    void projectNameFollowsTheTitle();
 };
 
 void ImportMenuTest::importOpensTheNewProject()
@@ -126,6 +129,28 @@ void ImportMenuTest::existingProjectIsReplacedOnlyWhenConfirmed()
         QVERIFY(QFileInfo::exists(dir.filePath("lighthouse-panoramas/01-scene.png")));
     }
     delete window;
+}
+
+void ImportMenuTest::projectNameFollowsTheTitle_data()
+{
+    QTest::addColumn<QByteArray>("title"); // as written in the configuration; empty: none
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title") << QByteArray("\"Lighthouse\"") << "Lighthouse.vtp";
+    QTest::newRow("characters a file name cannot hold") << QByteArray("\"Light: House? <1/2>\"")
+                                                        << "Light House 1 2.vtp";
+    QTest::newRow("no title: the folder") << QByteArray() << "site.vtp";
+    QTest::newRow("only dots and slashes: the folder") << QByteArray("\"../..\"") << "site.vtp";
+}
+
+void ImportMenuTest::projectNameFollowsTheTitle()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QByteArray config = title.isEmpty() ? QByteArray(R"({ "panorama": "pano.png" })")
+                                              : R"({ "title": )" + title + R"(, "panorama": "pano.png" })";
+    QVERIFY(writeTour(dir.filePath("site"), config));
+    QCOMPARE(suggestedProjectFile(dir.filePath("site/index.html")), dir.filePath(name));
 }
 
 QTEST_MAIN(ImportMenuTest)

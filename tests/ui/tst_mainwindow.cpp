@@ -78,7 +78,8 @@ void MainWindowTest_::menus_data()
                           << QStringList{"action_Properties", "-", "action_ExportMarzipano", "action_ExportPanellum"};
     QTest::newRow("Scenes") << "menu_Edit" << "&Scenes"
                             << QStringList{"action_Add_Scene", "action_Delete_Scene", "-",
-                                           "action_Build_Hi_Res_Scenes", "-", "action_Load_Hi_Res_If_Avail"};
+                                           "action_Build_Hi_Res_Scenes", "-", "action_Load_Hi_Res_If_Avail",
+                                           "action_Classic_Drag"};
     QTest::newRow("Nodes") << "menu_Nodes" << "&Nodes" << QStringList{"action_Add_Node", "action_Delete_Node"};
     QTest::newRow("Help") << "menu_Help" << "&Help" << QStringList{"action_About"};
 }
@@ -152,8 +153,8 @@ void MainWindowTest_::actions()
     int own = 0;
     for (QAction *any : w.findChildren<QAction *>())
         own += any->parent() == &w && !any->isSeparator() && !any->menu();
-    // The sixteen above, Import Web Tour, and Undo and Redo.
-    QCOMPARE(own, 19);
+    // The sixteen above, Import Web Tour, Undo and Redo, and Classic View Drag.
+    QCOMPARE(own, 20);
 }
 
 void MainWindowTest_::widgets_data()

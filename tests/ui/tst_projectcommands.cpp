@@ -69,6 +69,9 @@ private slots:
     void cleanup();
     void saveAsThenOpenInFreshWindow();
     void unchangedTourIsNeverWrittenOrAsked();
+    void saveAsCopiesAnUnchangedProject();
+    void cancelledOpenKeepsTheTour();
+    void damagedCountKeepsTheTour();
     void unsavedWorkQuestion_data();
     void unsavedWorkQuestion();
     void failedSaveIsReported_data();
@@ -171,11 +174,55 @@ void ProjectCommandsTest::saveAsThenOpenInFreshWindow()
 void ProjectCommandsTest::unchangedTourIsNeverWrittenOrAsked()
 {
     trigger("action_Save_Project");
-    trigger("action_Save_Project_As");
     trigger("action_New_Project");
     QVERIFY(watcher->fileDialogTitles.isEmpty());
     QVERIFY(watcher->messages.isEmpty());
     QVERIFY(lastFileName().isEmpty());
+}
+
+// Save As is how a copy is made: it asks for a name even when nothing changed, writes
+// the whole tour there and goes on with the new file.
+void ProjectCommandsTest::saveAsCopiesAnUnchangedProject()
+{
+    QTemporaryDir work;
+    const QString original = work.path() + "/original.vtp";
+    fillTour(tour(), work.path());
+    watcher->fileAnswers << original;
+    trigger("action_Save_Project_As");
+    QVERIFY(QFile::exists(original));
+    QVERIFY(!tour().isModified());
+
+    const QString copy = work.path() + "/copy.vtp";
+    watcher->fileAnswers << copy;
+    trigger("action_Save_Project_As");
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(lastFileName(), copy);
+    QVERIFY(!tour().isModified());
+    Tour copied;
+    QVERIFY(copied.load(copy));
+    QCOMPARE(copied.sceneCount(), 2);
+    QCOMPARE(copied.title(), QString("Old House"));
+
+    // Cancelling the dialog writes nothing and keeps the current file.
+    watcher->fileAnswers << QString();
+    trigger("action_Save_Project_As");
+    QCOMPARE(lastFileName(), copy);
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files).count(), 2);
+}
+
+// Cancelling the Open dialog changes nothing: no question, the tour stays as it was.
+void ProjectCommandsTest::cancelledOpenKeepsTheTour()
+{
+    QTemporaryDir work;
+    fillTour(tour(), work.path());
+    watcher->fileAnswers << QString();
+    trigger("action_Open_Project");
+    QCOMPARE(watcher->fileDialogTitles, QStringList{"Open Project"});
+    QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
+    QCOMPARE(tour().sceneCount(), 2);
+    QCOMPARE(tour().title(), QString("Old House"));
+    QVERIFY(tour().isModified());
 }
 
 enum class Ending { Kept, Emptied, Closed };
@@ -210,12 +257,21 @@ void ProjectCommandsTest::unsavedWorkQuestion()
 
     QTemporaryDir work;
     const QString savedName = saveAnswer.isEmpty() ? QString() : work.path() + "/" + saveAnswer;
+    // Open asks for the file first, and only then about the changes it would replace.
+    const bool opening = command == "action_Open_Project";
+    const QString otherProject = work.path() + "/other.vtp";
+    if (opening) {
+        QFile file(otherProject);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nnumScenes=0\ntitle=Other\n");
+        file.close();
+        watcher->fileAnswers << otherProject;
+    }
     fillTour(tour(), work.path());
 
     watcher->questionAnswers << QMessageBox::StandardButton(answer);
     if (answer == QMessageBox::Save)
         watcher->fileAnswers << savedName;
-    watcher->fileAnswers << QString(); // Open's own file dialog, when it gets that far
     if (command == "frame")
         window->close();
     else
@@ -226,8 +282,7 @@ void ProjectCommandsTest::unsavedWorkQuestion()
     const bool saved = !savedName.isEmpty();
     QCOMPARE(QFile::exists(savedName), saved);
     QCOMPARE(watcher->fileDialogTitles.contains("Save Project"), answer == QMessageBox::Save);
-    QCOMPARE(watcher->fileDialogTitles.contains("Open Project"),
-             command == "action_Open_Project" && ending == Ending::Emptied);
+    QCOMPARE(watcher->fileDialogTitles.contains("Open Project"), opening);
 
     if (ending == Ending::Kept) {
         QCOMPARE(tour().sceneCount(), 2);
@@ -236,7 +291,8 @@ void ProjectCommandsTest::unsavedWorkQuestion()
     } else if (ending == Ending::Emptied) {
         QCOMPARE(tour().sceneCount(), 0);
         QVERIFY(!tour().isModified());
-        QVERIFY(lastFileName().isEmpty());
+        QCOMPARE(lastFileName(), opening ? otherProject : QString());
+        QCOMPARE(tour().title(), opening ? QString("Other") : QString());
     } else {
         QCOMPARE(tour().isModified(), !saved);
     }
@@ -312,6 +368,28 @@ void ProjectCommandsTest::corruptProjectIsReported()
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), damaged);
+}
+
+// A count the file does not back up with scenes is damage: the open is refused with a
+// message and the tour on screen stays.
+void ProjectCommandsTest::damagedCountKeepsTheTour()
+{
+    QTemporaryDir work;
+    const QString fileName = work.path() + "/count.vtp";
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nnumScenes=2000000000\ntitle=Damaged\nscene_0_sceneName=Hall\n");
+    }
+    fillTour(tour(), work.path());
+    MainWindowTest::refreshScenes(*window, QString());
+    watcher->questionAnswers << QMessageBox::Discard;
+    watcher->fileAnswers << fileName;
+    trigger("action_Open_Project");
+    QVERIFY2(watcher->messages.last().startsWith("Error Opening Project|"), qPrintable(watcher->messages.join('\n')));
+    QCOMPARE(tour().sceneCount(), 2);
+    QCOMPARE(tour().title(), QString("Old House"));
+    QCOMPARE(window->findChild<QListWidget *>("scenes_listWidget")->count(), 2);
 }
 
 QTEST_MAIN(ProjectCommandsTest)

@@ -54,6 +54,7 @@ private slots:
     void cleanup();
     void recentProjectsKeepTheLastEight();
     void recentProjectOpens();
+    void recentProjectsOfOneNameShowTheirFolders();
     void missingRecentProjectIsRemoved();
     void saveAsAddsTheSuffix_data();
     void saveAsAddsTheSuffix();
@@ -142,6 +143,25 @@ void ProjectFilesTest::recentProjectsKeepTheLastEight()
     delete window;
     window = showMainWindow();
     QCOMPARE(recentEntries(), expected);
+}
+
+// Two projects called tour.vtp in different folders: both entries say which folder.
+void ProjectFilesTest::recentProjectsOfOneNameShowTheirFolders()
+{
+    QVERIFY(QDir(dir->path()).mkpath("a") && QDir(dir->path()).mkpath("b"));
+    const QString first = writeProject(dir->path() + "/a", "tour");
+    const QString second = writeProject(dir->path() + "/b", "tour");
+    const QString other = writeProject(dir->path(), "other");
+    open(first);
+    open(second);
+    open(other);
+    QCOMPARE(recentEntries(), (QStringList{other, second, first}));
+    const QList<QAction *> entries = recentMenu()->actions();
+    QCOMPARE(entries.at(0)->text(), QString("&1 other.vtp"));
+    QCOMPARE(entries.at(1)->text(),
+             QString("&2 tour.vtp \u2014 ") + QDir::toNativeSeparators(QFileInfo(second).absolutePath()));
+    QCOMPARE(entries.at(2)->text(),
+             QString("&3 tour.vtp \u2014 ") + QDir::toNativeSeparators(QFileInfo(first).absolutePath()));
 }
 
 void ProjectFilesTest::recentProjectOpens()

@@ -94,8 +94,9 @@ void SceneListTest::importTwiceGivesTwoScenes()
     Tour &tour = MainWindowTest::tour(*window);
     QCOMPARE(tour.sceneCount(), 2);
     QVERIFY(tour.scene(0).id() != tour.scene(1).id());
+    // The second gets a name of its own, so the two can be told apart and exported.
     QCOMPARE(tour.scene(0).sceneName(), QString("beach"));
-    QCOMPARE(tour.scene(1).sceneName(), QString("beach"));
+    QCOMPARE(tour.scene(1).sceneName(), QString("beach 2"));
     QCOMPARE(tour.scene(0).imageFolder(), path);
     QCOMPARE(sceneList()->count(), 2);
     QCOMPARE(destinations()->count(), 2);
@@ -104,7 +105,7 @@ void SceneListTest::importTwiceGivesTwoScenes()
     // The second import is the scene on show.
     QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(1).id());
     QCOMPARE(sceneList()->currentItem()->data(Qt::UserRole).toString(), tour.scene(1).id());
-    QCOMPARE(window->findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("beach"));
+    QCOMPARE(window->findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("beach 2"));
     QVERIFY(window->findChild<QGroupBox *>("scenedetails_groupBox")->isEnabled());
     QVERIFY(window->findChild<QGroupBox *>("nodelist_groupBox")->isEnabled());
     QVERIFY(window->findChild<QPushButton *>("deletescene_pushButton")->isEnabled());
@@ -269,9 +270,12 @@ void SceneListTest::cancelDuringImport()
     QVERIFY(cancelled);
     QCOMPARE(watcher->messages, QStringList{"Error Changing Scene|Operation Cancelled"});
     QVERIFY(!progress.isVisible());
-    // The scene stays, current, so it can be renamed or deleted.
-    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 1);
-    QCOMPARE(MainWindowTest::currentSceneId(*window), MainWindowTest::tour(*window).scene(0).id());
+    // A scene is only added once its picture could be shown: nothing is left behind,
+    // not even a step to undo.
+    QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
+    QCOMPARE(sceneList()->count(), 0);
+    QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
+    QCOMPARE(MainWindowTest::undoStack(*window).count(), 0);
 }
 
 void SceneListTest::unreadableImageShowsError()

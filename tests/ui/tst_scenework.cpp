@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <functional>
@@ -147,9 +149,10 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
     QVERIFY(headings.shown.contains("Loading Scene: big"));
     QVERIFY2(!headings.shown.contains("Loading Scene: other"), qPrintable(headings.shown.join('\n')));
     QCOMPARE(folderContents(otherFaces), before);
-    const QString bigId = w->tour().scene(2).id();
-    QCOMPARE(w->currentSceneId(), bigId);
-    QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), bigId);
+    // The cancelled import added nothing; the scene shown before is still shown and current.
+    QCOMPARE(w->tour().sceneCount(), 2);
+    QCOMPARE(w->currentSceneId(), shownId);
+    QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), shownId);
 
     // Afterwards the other scene still shows its own picture.
     w->dialogs().onTick = nullptr;
@@ -166,7 +169,8 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("scene change, Cancel") << "change" << "button" << "Error Changing Scene|Operation Cancelled";
     QTest::newRow("scene change, Escape") << "change" << "escape" << "Error Changing Scene|Operation Cancelled";
-    QTest::newRow("batch build, Cancel") << "batch" << "button" << "Build Hi-res Error|Operation Cancelled";
+    // A cancelled batch build is no error: it is told in the status bar.
+    QTest::newRow("batch build, Cancel") << "batch" << "button" << QString();
 }
 
 // The press comes before the work has connected to the dialog or looked at its abort
@@ -188,12 +192,21 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept()
     else
         w->main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
 
-    QTRY_COMPARE(w->dialogs().messages, QStringList{message});
+    if (message.isEmpty())
+        QTRY_VERIFY(!progress.isVisible());
+    else
+        QTRY_COMPARE(w->dialogs().messages, QStringList{message});
     QVERIFY(!progress.isVisible());
     if (command == "change") {
         QVERIFY2(headings.shown.contains("Loading Scene: first"), qPrintable(headings.shown.join('\n')));
-        QCOMPARE(w->currentSceneId(), firstId);
+        // The scene that was not shown does not become current: list, title and
+        // viewer stay with the scene on screen.
+        QCOMPARE(w->currentSceneId(), secondId);
+        QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), secondId);
+        QCOMPARE(w->main().findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("second"));
     } else {
+        QVERIFY(w->dialogs().messages.isEmpty());
+        QVERIFY(w->main().statusBar()->currentMessage().contains("cancelled"));
         // Not even the first scene was built.
         QVERIFY(!QFileInfo::exists(w->folderPath() + "/first/face000.png"));
         QCOMPARE(w->currentSceneId(), secondId);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -58,6 +59,8 @@ private slots:
     void noTourLeavesEverythingAlone();
     void propertiesCommand_data();
     void propertiesCommand();
+    void useCurrentView();
+    void startNodeSetsTheFirstView();
 
 private:
     template <typename T>
@@ -97,9 +100,9 @@ void TourPropertiesTest::showsTheTour()
 
     QCOMPARE(field<QLineEdit>(dialog, "title_LineEdit")->text(), QStringLiteral("Old House"));
     QCOMPARE(field<QLineEdit>(dialog, "author_lineEdit")->text(), QStringLiteral("R. Builder"));
-    // Whole degrees, cut toward zero.
-    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLat_lineEdit")->text(), QStringLiteral("12"));
-    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLon_lineEdit")->text(), QStringLiteral("-45"));
+    // Degrees with the fraction they have, nothing cut.
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLat_lineEdit")->text(), QStringLiteral("12.5"));
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLon_lineEdit")->text(), QStringLiteral("-45.999"));
     QCOMPARE(field<QLineEdit>(dialog, "autoRotate_lineEdit")->text(), QStringLiteral("750"));
     QCOMPARE(field<QLineEdit>(dialog, "sceneFade_lineEdit")->text(), QStringLiteral("1500"));
     QVERIFY(field<QCheckBox>(dialog, "compass_checkBox")->isChecked());
@@ -112,11 +115,11 @@ void TourPropertiesTest::showsTheTour()
     QCOMPARE(scenes->itemData(0).toString(), tour.scene(0).id());
     QCOMPARE(scenes->currentIndex(), 1);
 
-    // Closed untouched, the dialog gives back what it showed, the angles cut.
+    // Closed untouched, the dialog gives back what it showed, the angles exact.
     dialog.saveToTour(&tour);
     QCOMPARE(tour.startingScene(), tour.scene(1).id());
-    QCOMPARE(tour.startingSceneLat(), 12000);
-    QCOMPARE(tour.startingSceneLon(), -45000);
+    QCOMPARE(tour.startingSceneLat(), 12500);
+    QCOMPARE(tour.startingSceneLon(), -45999);
     QCOMPARE(tour.title(), QStringLiteral("Old House"));
     QCOMPARE(tour.autoRotate(), 750);
     QCOMPARE(tour.autoLoad(), false);
@@ -139,7 +142,9 @@ void TourPropertiesTest::writesTheFieldsBack_data()
     QTest::newRow("scene fade, not a number") << "sceneFade_lineEdit" << "slow" << 0;
     QTest::newRow("scene fade, negative") << "sceneFade_lineEdit" << "-300" << -300;
     QTest::newRow("latitude") << "firstSceneLat_lineEdit" << "-30" << -30000;
-    QTest::newRow("latitude, fraction") << "firstSceneLat_lineEdit" << "7.9" << 0;
+    QTest::newRow("latitude, fraction") << "firstSceneLat_lineEdit" << "7.9" << 7900;
+    QTest::newRow("longitude, fraction below a millidegree") << "firstSceneLon_lineEdit" << "-0.0004" << 0;
+    QTest::newRow("latitude, not a number") << "firstSceneLat_lineEdit" << "north" << 0;
     QTest::newRow("longitude") << "firstSceneLon_lineEdit" << "170" << 170000;
     // More degrees than millidegrees fit in an int: held at the largest value.
     QTest::newRow("longitude, huge") << "firstSceneLon_lineEdit" << "99999999"
@@ -246,6 +251,75 @@ void TourPropertiesTest::propertiesCommand()
     QCOMPARE(tour.author(), QStringLiteral("after"));
     QCOMPARE(tour.autoRotate(), 0);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Use Current View puts in the scene on display and where the viewer looks.
+void TourPropertiesTest::useCurrentView()
+{
+    Tour tour;
+    fillTour(tour);
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+    auto *button = field<QPushButton>(dialog, "useCurrentView_pushButton");
+    QCOMPARE(button->text(), QStringLiteral("Use Current View"));
+    QVERIFY(!button->isEnabled()); // nothing on display
+
+    dialog.setCurrentView(tour.scene(0).id(), -7250, 123456);
+    QVERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(field<QComboBox>(dialog, "firstScene_comboBox")->currentIndex(), 0);
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLat_lineEdit")->text(), QStringLiteral("-7.25"));
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLon_lineEdit")->text(), QStringLiteral("123.456"));
+    dialog.saveToTour(&tour);
+    QCOMPARE(tour.startingScene(), tour.scene(0).id());
+    QCOMPARE(tour.startingSceneLat(), -7250);
+    QCOMPARE(tour.startingSceneLon(), 123456);
+}
+
+// A Start node says where the tour begins: making a node one, or moving one, sets the
+// first scene and view in the same undo step.
+void TourPropertiesTest::startNodeSetsTheFirstView()
+{
+    const std::unique_ptr<MainWindow> window(showMainWindow());
+    Tour &tour = MainWindowTest::tour(*window);
+    fillTour(tour);
+    const QString porch = tour.scene(0).id();
+    Node node;
+    node.setType(1);
+    node.setLat(-3000);
+    node.setLon(20500);
+    tour.scene(0).nodes().append(node);
+    // Shown without building faces: the test needs the lists, not the picture.
+    MainWindowTest::refreshScenes(*window, porch);
+    MainWindowTest::refreshNodes(*window, node.id());
+    QUndoStack &history = MainWindowTest::undoStack(*window);
+    const int steps = history.count();
+
+    auto *types = window->findChild<QComboBox *>("nodetype_comboBox");
+    types->setCurrentIndex(0); // Start
+    QCOMPARE(tour.scene(0).node(0).type(), 0);
+    QCOMPARE(tour.startingScene(), porch);
+    QCOMPARE(tour.startingSceneLat(), -3000);
+    QCOMPARE(tour.startingSceneLon(), 20500);
+    QCOMPARE(history.count(), steps + 1);
+
+    // The dialog shows the same first view.
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&tour);
+    QCOMPARE(field<QComboBox>(dialog, "firstScene_comboBox")->currentData().toString(), porch);
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLat_lineEdit")->text(), QStringLiteral("-3"));
+    QCOMPARE(field<QLineEdit>(dialog, "firstSceneLon_lineEdit")->text(), QStringLiteral("20.5"));
+
+    // One undo takes back both.
+    window->findChild<QAction *>("action_Undo")->trigger();
+    QCOMPARE(tour.scene(0).node(0).type(), 1);
+    QCOMPARE(tour.startingScene(), tour.scene(1).id());
+    QCOMPARE(tour.startingSceneLat(), 12500);
+    QCOMPARE(tour.startingSceneLon(), -45999);
+
+    // Other node types leave the first view alone.
+    types->setCurrentIndex(3);
+    QCOMPARE(tour.startingScene(), tour.scene(1).id());
 }
 
 QTEST_MAIN(TourPropertiesTest)

@@ -332,7 +332,10 @@ void UndoRedoTest::editMenuAndShortcuts()
     auto *undo = widget<QAction>("action_Undo");
     auto *redo = widget<QAction>("action_Redo");
     QCOMPARE(undo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-    QCOMPARE(redo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+    // The platform's redo keys, and Ctrl+Y on every desktop.
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Redo))
+        QVERIFY(redo->shortcuts().contains(keys));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL + Qt::Key_Y)));
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
 

@@ -27,6 +27,8 @@ private slots:
     void nodeListKeysShowTheNode_data();
     void nodeListKeysShowTheNode();
     void nodeFieldsNeedASelectedNode();
+    void historyKeysReachTheTourFromTextFields_data();
+    void historyKeysReachTheTourFromTextFields();
 
 private:
     // A scene with three nodes at different places; returns their ids in tour order.
@@ -198,6 +200,47 @@ void WindowKeysTest::nodeFieldsNeedASelectedNode()
     QTRY_VERIFY(!currentNodeId().isEmpty());
     QVERIFY(details->isEnabled());
     QVERIFY(title->isEnabled());
+}
+
+void WindowKeysTest::historyKeysReachTheTourFromTextFields_data()
+{
+    QTest::addColumn<QKeySequence>("redoKeys");
+    QTest::newRow("platform redo") << QKeySequence(QKeySequence::Redo);
+    QTest::newRow("ctrl+y") << QKeySequence(Qt::CTRL + Qt::Key_Y);
+}
+
+// After a rename is finished with Enter, the title field has nothing of its own to
+// undo: Undo and Redo reach the tour while the field keeps the focus. Typing not yet
+// finished is still undone in the field itself.
+void WindowKeysTest::historyKeysReachTheTourFromTextFields()
+{
+    QFETCH(QKeySequence, redoKeys);
+    const QString id = w->importScene("hall.jpg");
+    // The progress window of the import had the focus for a while.
+    w->main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w->main()));
+    auto *title = w->main().findChild<QLineEdit *>("sceneTitle_lineEdit");
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    title->selectAll();
+    QTest::keyClicks(title, "Garden");
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(w->tour().sceneById(id).sceneName(), QString("Garden"));
+    QVERIFY(title->hasFocus());
+
+    QTest::keySequence(title, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(w->tour().sceneById(id).sceneName(), QString("hall"));
+    QCOMPARE(title->text(), QString("hall"));
+    QTest::keySequence(title, redoKeys);
+    QCOMPARE(w->tour().sceneById(id).sceneName(), QString("Garden"));
+    QCOMPARE(title->text(), QString("Garden"));
+
+    // Unfinished typing belongs to the field.
+    QTest::keyClicks(title, "s");
+    QTest::keySequence(title, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(title->text(), QString("Garden"));
+    QCOMPARE(w->tour().sceneById(id).sceneName(), QString("Garden"));
+    QVERIFY(MainWindowTest::undoStack(w->main()).canUndo());
 }
 
 QTEST_MAIN(WindowKeysTest)

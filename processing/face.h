@@ -11,7 +11,7 @@ class MapTranslation;
 class UpscaledImage;
 
 // One of the six square images of a scene's cube, and a signalling object so the
-// long loops that fill or cut it can report progress and be cancelled.
+// long loop that fills it can report progress and be cancelled.
 // Face order: 0 front, 1 right, 2 back, 3 left, 4 up, 5 down.
 class Face : public QObject, public QImage
 {
@@ -24,7 +24,6 @@ public:
     // The same for a source whose pixels are computed on demand; the face is
     // identical to a build from the fully scaled image.
     ResultCode buildFromUpscaled(MapTranslation &map, const UpscaledImage &source, int face, int faceSize);
-    ResultCode exportTiles(int levelSize, int tileSize, const QString &folder, const QString &pattern);
 
 signals:
     void progressUpdate(QString message);

@@ -180,16 +180,6 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
     return result;
 }
 
-ResultCode SceneImage::buildFaces(bool preview)
-{
-    const QString imagePath = m_imagePath;
-    QString folder = m_faceFolder;
-    const ResultCode result = build(imagePath, folder, preview);
-    if (result == Success)
-        m_faceFolder = folder;
-    return result;
-}
-
 ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QImage &image)
 {
     // Decoding a large image takes seconds; it runs beside the event loop and reads
@@ -419,12 +409,6 @@ ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, Q
     return result;
 }
 
-ResultCode SceneImage::loadFaces(bool preview, bool shrink)
-{
-    const QString folder = m_faceFolder;
-    return load(folder, preview, shrink);
-}
-
 ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
 {
     if (folder.isEmpty())
@@ -501,14 +485,6 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
     if (result == Success && installed < 6)
         result = m_abort ? OperationCancelled : (preview ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed);
     return result;
-}
-
-ResultCode SceneImage::saveCubeStrip(int size, const int order[6], const QString &path)
-{
-    QImage images[6];
-    for (int i = 0; i < 6; ++i)
-        images[i] = *faces[i];
-    return writeCubeStrip(images, size, order, path);
 }
 
 ResultCode SceneImage::writeCubeStrip(const QImage faces[6], int size, const int order[6], const QString &path)

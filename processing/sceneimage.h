@@ -26,13 +26,10 @@ public:
     void reset();
     ResultCode loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews,
                          bool shrinkFullFaces, bool buildOnly);
-    ResultCode buildFaces(bool preview);
-    ResultCode loadFaces(bool preview, bool shrink);
     bool hasFullFaces(const QString &imagePath) const;
     bool hasPreviewFaces(const QString &imagePath) const;
     Face &face(int i) { return *faces[i]; }
-    ResultCode saveCubeStrip(int size, const int order[6], const QString &path);
-    // The same strip from any six images, each scaled to size by size.
+    // The preview strip: six images, each scaled to size by size, stacked in `order`.
     static ResultCode writeCubeStrip(const QImage faces[6], int size, const int order[6], const QString &path);
 
     // What loadScene(imagePath, false, false, false, false) does, building the
@@ -44,7 +41,7 @@ public:
 
     // Where the image's full-size faces are, or would be built (FaceFolder::locate).
     static QString faceFolderFor(const QString &imagePath);
-    // The factor n by which buildFaces enlarges a width x height source.
+    // The factor n by which a build enlarges a width x height source.
     static int upscaleFactor(int width, int height);
     // Face i's file in a face folder: "face00" i ".png", or "_preview.png".
     static QString faceFileName(const QString &folder, int i, bool preview);

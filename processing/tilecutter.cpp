@@ -50,7 +50,7 @@ QImage TileCutter::tile(int x, int y, int width, int height) const
     return view;
 }
 
-ResultCode TileCutter::cutRow(int row, bool firstTileOnly) const
+ResultCode TileCutter::cutRow(int row) const
 {
     const int width = m_level.width();
     const int height = m_level.height();
@@ -74,8 +74,6 @@ ResultCode TileCutter::cutRow(int row, bool firstTileOnly) const
         const QString path = m_folder + QLatin1Char('/') + name;
         if (WholeFile::writeImage(tile(x, y, tileWidth, tileHeight), path) != WholeFile::Written)
             return WriteFailed;
-        if (firstTileOnly)
-            break;
     }
     return Success;
 }

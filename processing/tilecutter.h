@@ -19,9 +19,8 @@ public:
     TileCutter(const QImage &level, int tileSize, const QString &folder, const QString &pattern);
 
     int rowCount() const;
-    // Writes the row's tiles from left to right, stopping at the first that fails;
-    // with firstTileOnly just the leftmost.
-    ResultCode cutRow(int row, bool firstTileOnly = false) const;
+    // Writes the row's tiles from left to right, stopping at the first that fails.
+    ResultCode cutRow(int row) const;
 
     // Rows of tiles a level of levelSize pixels has.
     static int rowsFor(int levelSize, int tileSize);

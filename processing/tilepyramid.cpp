@@ -1,6 +1,5 @@
 #include "processing/tilepyramid.h"
 
-#include "processing/backgroundjob.h"
 #include "processing/tilecutter.h"
 
 #include <atomic>
@@ -34,15 +33,6 @@ QImage premultiplied(const QImage &image)
 
 TilePyramid::TilePyramid(const QStringList &patterns, const QVector<Level> &levels, int tileSize)
     : m_patterns(patterns)
-    , m_levels(levels)
-    , m_tileSize(tileSize)
-{
-}
-
-TilePyramid::TilePyramid(const QVector<QImage> &faces, const QStringList &patterns, const QVector<Level> &levels,
-                         int tileSize)
-    : m_faces(faces)
-    , m_patterns(patterns)
     , m_levels(levels)
     , m_tileSize(tileSize)
 {
@@ -109,45 +99,5 @@ ResultCode TilePyramid::cutFace(int k, const QImage &image, const std::atomic<bo
             ++rowsDone;
         }
     }
-    return Success;
-}
-
-ResultCode TilePyramid::run(const std::function<bool(int percent)> &poll)
-{
-    if (m_faces.size() != m_patterns.size())
-        return InputNotDefined;
-    const ResultCode usable = check();
-    if (usable != Success)
-        return usable;
-    const qint64 rowsTotal = m_faces.size() * rowsPerFace();
-    if (rowsTotal == 0)
-        return Success;
-
-    std::atomic<int> nextFace{0};
-    std::atomic<qint64> rowsDone{0};
-    std::atomic<int> failure{Success};
-    BackgroundJob job(
-        [&](const BackgroundJob::StopFlag &stop) {
-            for (int face = nextFace++; face < m_faces.size() && !stop->load(); face = nextFace++) {
-                const ResultCode result = cutFace(face, m_faces.at(face), *stop, rowsDone);
-                if (result != Success && result != OperationCancelled) {
-                    int none = Success;
-                    // The first failure is the one reported; the other workers stop.
-                    failure.compare_exchange_strong(none, result);
-                    stop->store(true);
-                    return;
-                }
-            }
-        },
-        qMin(int(m_faces.size()), BackgroundJob::idealThreads()));
-
-    const auto percent = [&]() { return int(rowsDone.load() * 100 / rowsTotal); };
-    const bool stopped = job.waitProcessingEvents([&]() { return poll && poll(percent()); });
-    if (failure.load() != Success)
-        return ResultCode(failure.load());
-    if (stopped)
-        return OperationCancelled;
-    if (poll && poll(percent()))
-        return OperationCancelled;
     return Success;
 }

@@ -9,13 +9,12 @@
 #include <QVector>
 
 #include <atomic>
-#include <functional>
 
 // The tiles of every level of a set of faces. Each face is cut whole, all its levels
 // one after the other, so the conversion a smooth scale makes of the face is done once
-// per face instead of once per level; the tiles are the same as those of
-// Face::exportTiles level by level. Faces can be cut as they come (cutFace, on any
-// thread) or all at once on all processors (run).
+// per face instead of once per level; the tiles are the same as smoothly scaling the
+// face to each level and cutting that. Faces are cut as they come (cutFace, on any
+// thread).
 class TilePyramid
 {
 public:
@@ -26,8 +25,6 @@ public:
 
     // patterns[k] names the tiles of face k inside each level's folder.
     TilePyramid(const QStringList &patterns, const QVector<Level> &levels, int tileSize);
-    TilePyramid(const QVector<QImage> &faces, const QStringList &patterns, const QVector<Level> &levels,
-                int tileSize);
 
     // Success when the sizes and folders can be cut, else the reason.
     ResultCode check() const;
@@ -40,15 +37,7 @@ public:
     ResultCode cutFace(int k, const QImage &image, const std::atomic<bool> &stop,
                        std::atomic<qint64> &rowsDone) const;
 
-    // Cuts all the faces given to the constructor while the calling thread keeps
-    // processing its events. After each round `poll` is told the percentage of tile
-    // rows written and answers whether to stop; a stop ends the run with
-    // OperationCancelled once the rows being written are done. The first failure ends
-    // the run with its result.
-    ResultCode run(const std::function<bool(int percent)> &poll);
-
 private:
-    QVector<QImage> m_faces;
     QStringList m_patterns;
     QVector<Level> m_levels;
     int m_tileSize;

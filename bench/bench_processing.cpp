@@ -21,12 +21,12 @@
 #include "model/scene.h"
 #include "model/tour.h"
 #include "processing/backgroundjob.h"
-#include "processing/face.h"
-#include "processing/keptfacebuilder.h"
-#include "processing/mapcolumns.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
-#include "processing/tilepyramid.h"
+#include "processing/faces/face.h"
+#include "processing/faces/keptfacebuilder.h"
+#include "processing/maps/mapcolumns.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

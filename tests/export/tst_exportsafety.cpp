@@ -9,10 +9,10 @@
 #include "export/pannellumexport.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
-#include "processing/face.h"
-#include "processing/sceneimage.h"
-#include "processing/tilepyramid.h"
-#include "processing/wholefile.h"
+#include "processing/faces/face.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/tiles/tilepyramid.h"
+#include "processing/files/wholefile.h"
 
 #include <QImageReader>
 #include <QJsonDocument>

@@ -6,8 +6,8 @@
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/scenetiles.h"
-#include "processing/sceneimage.h"
-#include "processing/tilepyramid.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

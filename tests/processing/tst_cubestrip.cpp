@@ -1,6 +1,6 @@
 // The preview strip an export writes: six faces stacked in a given order.
 
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Cutting a face into the tiles of one pyramid level, as an export cuts each face
 // it is handed (TilePyramid::cutFace).
 
-#include "processing/tilepyramid.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,10 +2,10 @@
 // progress texts and percentages, and what bad sources and unwritable folders do.
 
 #include "cachefolder.h"
-#include "processing/facefolder.h"
-#include "processing/facestamp.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facefolder.h"
+#include "processing/faces/facestamp.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // at a time: the same tiles as scaling each face to each level on its own and cutting
 // that, whatever the faces' alpha, and failures and Cancel end the cut with their result.
 
-#include "processing/tilecutter.h"
-#include "processing/tilepyramid.h"
+#include "processing/tiles/tilecutter.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QCryptographicHash>
 #include <QDir>

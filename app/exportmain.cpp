@@ -8,7 +8,7 @@
 #include "export/marzipanoexport.h"
 #include "export/pannellumexport.h"
 #include "model/tour.h"
-#include "processing/panoramacheck.h"
+#include "processing/checks/panoramacheck.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 //   bench_pngencoder [FACE.png | SIDE]     a face file, or a synthetic face SIDE pixels
 //                                          square (default 4096)
 
-#include "processing/pngencoder.h"
+#include "processing/files/pngencoder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -20,12 +20,13 @@
 #include "export/marzipanoexport.h"
 #include "model/scene.h"
 #include "model/tour.h"
-#include "processing/face.h"
-#include "processing/keptfacebuilder.h"
-#include "processing/mapcolumns.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
-#include "processing/tilepyramid.h"
+#include "processing/backgroundjob.h"
+#include "processing/faces/face.h"
+#include "processing/faces/keptfacebuilder.h"
+#include "processing/maps/mapcolumns.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -45,6 +46,7 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -194,22 +196,41 @@ int runExport(const QString &imagePath)
     QVector<TilePyramid::Level> levels;
     for (int size = ExportSettings::maxTileSize, level = 1; size <= width; size *= 2, ++level)
         levels.append({size, out.path() + QStringLiteral("/tiles/") + QString::number(level)});
-    QVector<QImage> faces;
+    QImage faces[6];
     for (int k = 0; k < 6; ++k)
-        faces.append(scene.face(k));
+        faces[k] = scene.face(k);
     double pixels = 0;
     for (const TilePyramid::Level &level : levels)
         pixels += 6.0 * level.size * level.size;
     timer.restart();
-    if (r == Success)
-        r = TilePyramid(faces, ExportSettings::tilePathPatterns(), levels, ExportSettings::maxTileSize).run(nullptr);
+    if (r == Success) {
+        // The faces cut on all processors, each whole, as an export cuts those it is handed.
+        const TilePyramid pyramid(ExportSettings::tilePathPatterns(), levels, ExportSettings::maxTileSize);
+        std::atomic<int> nextFace{0};
+        std::atomic<int> failure{Success};
+        std::atomic<qint64> rows{0};
+        BackgroundJob job(
+            [&](const BackgroundJob::StopFlag &stop) {
+                for (int k = nextFace++; k < 6 && !stop->load(); k = nextFace++) {
+                    const ResultCode result = pyramid.cutFace(k, faces[k], *stop, rows);
+                    if (result != Success) {
+                        failure = result;
+                        stop->store(true);
+                    }
+                }
+            },
+            qMin(6, BackgroundJob::idealThreads()));
+        job.waitProcessingEvents([] { return false; });
+        r = ResultCode(failure.load());
+    }
     const double cutting = seconds(timer);
     std::printf("    tile cutting, %d levels, 6 faces:  %7.2f s  %7.1f M tile pixels/s  result %d\n", int(levels.size()),
                 cutting, pixels / cutting / 1e6, r);
-    faces.clear();
     timer.restart();
-    r = scene.saveCubeStrip(ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
-                            out.path() + QStringLiteral("/preview.jpg"));
+    r = SceneImage::writeCubeStrip(faces, ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
+                                   out.path() + QStringLiteral("/preview.jpg"));
+    for (QImage &face : faces)
+        face = QImage();
     std::printf("    preview strip:                    %7.2f s  result %d\n", seconds(timer), r);
     scene.reset();
 
@@ -389,11 +410,14 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         double pixels = 0;
+        QVector<TilePyramid::Level> levels;
         for (int level = 256, index = 1; level <= S; level *= 2, ++index) {
-            lastFace.exportTiles(level, 256, tiles + QLatin1Char('/') + QString::number(index),
-                                 QStringLiteral("f/%y/%x.jpg"));
+            levels.append({level, tiles + QLatin1Char('/') + QString::number(index)});
             pixels += double(level) * level;
         }
+        const std::atomic<bool> stop{false};
+        std::atomic<qint64> rows{0};
+        TilePyramid(ExportSettings::tilePathPatterns(), levels, 256).cutFace(0, lastFace, stop, rows);
         const double s = seconds(t);
         std::printf("  tile export 256..2048:     %8.3f s  %7.1f M tile pixels/s\n", s, pixels / s / 1e6);
         QDir(tiles).removeRecursively();

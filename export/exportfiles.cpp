@@ -2,7 +2,7 @@
 
 #include "export/libraryfiles.h"
 #include "export/pagetemplate.h"
-#include "processing/wholefile.h"
+#include "processing/files/wholefile.h"
 
 #include <QFile>
 #include <QJsonDocument>

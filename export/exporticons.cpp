@@ -2,8 +2,8 @@
 
 #include "export/libraryfiles.h"
 #include "model/nodetype.h"
-#include "processing/realfolder.h"
-#include "processing/wholefile.h"
+#include "processing/files/realfolder.h"
+#include "processing/files/wholefile.h"
 
 #include <QFileInfo>
 #include <QImage>

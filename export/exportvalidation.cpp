@@ -3,7 +3,7 @@
 #include "export/libraryfiles.h"
 #include "export/sourceprotection.h"
 #include "model/tour.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "export/fallbackfaces.h"
 
 #include "export/exportsettings.h"
-#include "processing/tilecutter.h"
+#include "processing/tiles/tilecutter.h"
 
 #include <QImage>
 #include <QPainter>

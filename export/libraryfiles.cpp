@@ -1,7 +1,7 @@
 #include "export/libraryfiles.h"
 
-#include "processing/realfolder.h"
-#include "processing/wholefile.h"
+#include "processing/files/realfolder.h"
+#include "processing/files/wholefile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

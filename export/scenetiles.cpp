@@ -3,7 +3,7 @@
 #include "export/exportprogress.h"
 #include "model/scene.h"
 #include "export/scenetilestream.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QObject>
 #include <QVector>

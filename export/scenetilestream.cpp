@@ -1,8 +1,8 @@
 #include "export/scenetilestream.h"
 
 #include "export/exportprogress.h"
-#include "processing/realfolder.h"
-#include "processing/sceneimage.h"
+#include "processing/files/realfolder.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QFileInfo>
 #include <QVector>

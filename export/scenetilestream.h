@@ -1,8 +1,8 @@
 #ifndef SCENETILESTREAM_H
 #define SCENETILESTREAM_H
 
-#include "processing/facestream.h"
-#include "processing/tilepyramid.h"
+#include "processing/faces/facestream.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QImage>
 #include <QString>

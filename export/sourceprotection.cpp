@@ -2,7 +2,7 @@
 
 #include "export/libraryfiles.h"
 #include "model/tour.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "export/libraryfiles.h"
 #include "export/sourceprotection.h"
 #include "model/tour.h"
-#include "processing/wholefile.h"
+#include "processing/files/wholefile.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,9 +2,9 @@
 // panorama check built on them, and the decoder on whatever the check lets through.
 
 #include "fuzzsupport.h"
-#include "processing/jpegstructure.h"
-#include "processing/panoramacheck.h"
-#include "processing/pngstructure.h"
+#include "processing/checks/jpegstructure.h"
+#include "processing/checks/panoramacheck.h"
+#include "processing/checks/pngstructure.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -3,8 +3,8 @@
 // or writes outside the source image or the face.
 
 #include "fuzzsupport.h"
-#include "processing/face.h"
-#include "processing/maptranslation.h"
+#include "processing/faces/face.h"
+#include "processing/maps/maptranslation.h"
 
 #include <QFile>
 

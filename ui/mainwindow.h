@@ -3,7 +3,7 @@
 
 #include "processing/resultcode.h"
 #include "model/tour.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 #include "ui/progressdialog.h"
 #include "ui/webserver.h"
 

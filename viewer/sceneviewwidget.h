@@ -2,7 +2,7 @@
 #define SCENEVIEWWIDGET_H
 
 #include "model/node.h"
-#include "processing/face.h"
+#include "processing/faces/face.h"
 
 #include <QGLWidget>
 #include <QList>

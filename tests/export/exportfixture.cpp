@@ -1,8 +1,8 @@
 #include "exportfixture.h"
 
 #include "model/nodetype.h"
-#include "processing/facestamp.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facestamp.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDir>
 #include <QFile>

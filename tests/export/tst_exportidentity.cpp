@@ -12,7 +12,7 @@
 #include "exportfixture.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -9,9 +9,10 @@
 #include "export/pannellumexport.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
-#include "processing/face.h"
-#include "processing/sceneimage.h"
-#include "processing/wholefile.h"
+#include "processing/faces/face.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/tiles/tilepyramid.h"
+#include "processing/files/wholefile.h"
 
 #include <QImageReader>
 #include <QJsonDocument>
@@ -447,10 +448,21 @@ void TestExportSafety::fullDiskFailsEachWrite()
 
     const int order[6] = {2, 5, 0, 3, 1, 4};
     QString failure;
-    if (kind == "tiles")
-        QCOMPARE(scene.face(0).exportTiles(512, 256, out + "/1", "f/%y/%x.jpg"), WriteFailed);
-    if (kind == "preview")
-        QCOMPARE(scene.saveCubeStrip(256, order, out + "/preview.jpg"), WriteFailed);
+    if (kind == "tiles") {
+        // Cut as an export cuts each face it is handed.
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> rows{0};
+        const TilePyramid pyramid({"f/%y/%x.jpg", "r/%y/%x.jpg", "b/%y/%x.jpg", "l/%y/%x.jpg", "u/%y/%x.jpg",
+                                   "d/%y/%x.jpg"},
+                                  {{512, out + "/1"}}, 256);
+        QCOMPARE(pyramid.cutFace(0, scene.face(0), stop, rows), WriteFailed);
+    }
+    if (kind == "preview") {
+        QImage faces[6];
+        for (int i = 0; i < 6; ++i)
+            faces[i] = scene.face(i);
+        QCOMPARE(SceneImage::writeCubeStrip(faces, 256, order, out + "/preview.jpg"), WriteFailed);
+    }
     if (kind == "icons")
         QVERIFY(!exportIcons(out + "/1", 256, true));
     if (kind == "configuration") {

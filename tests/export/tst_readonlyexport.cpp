@@ -7,7 +7,7 @@
 #include "../processing/testmount.h"
 #include "../processing/userfolders.h"
 #include "model/tour.h"
-#include "processing/facefolder.h"
+#include "processing/faces/facefolder.h"
 
 #include <QCryptographicHash>
 #include <QProcess>

@@ -6,8 +6,8 @@
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/scenetiles.h"
-#include "processing/sceneimage.h"
-#include "processing/tilepyramid.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -73,7 +73,7 @@ QMap<QString, QByteArray> fileHashes(const QString &folder)
     return hashes;
 }
 
-// The scene folder as cutting the six loaded faces whole, level by level, makes it.
+// The scene folder as cutting the six loaded faces one after the other makes it.
 bool writeWholeFaceTiles(const QString &image, const QString &folder)
 {
     SceneImage scene;
@@ -84,12 +84,18 @@ bool writeWholeFaceTiles(const QString &image, const QString &folder)
     QVector<TilePyramid::Level> levels;
     for (int p = 0; (tileSize << p) <= width; ++p)
         levels.append({tileSize << p, folder + "/" + QString::number(p + 1)});
-    QVector<QImage> faces;
-    for (int k = 0; k < 6; ++k)
-        faces.append(scene.face(k));
-    return TilePyramid(faces, ExportSettings::tilePathPatterns(), levels, tileSize).run(nullptr) == Success
-        && scene.saveCubeStrip(ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
-                               folder + "/preview.jpg") == Success;
+    const TilePyramid pyramid(ExportSettings::tilePathPatterns(), levels, tileSize);
+    const std::atomic<bool> stop{false};
+    std::atomic<qint64> rows{0};
+    QImage faces[6];
+    for (int k = 0; k < 6; ++k) {
+        faces[k] = scene.face(k);
+        if (pyramid.cutFace(k, faces[k], stop, rows) != Success)
+            return false;
+    }
+    return SceneImage::writeCubeStrip(faces, ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
+                                      folder + "/preview.jpg")
+        == Success;
 }
 
 // Cases that run with faces built on the way and with faces already on disk.

@@ -1,8 +1,8 @@
 #ifndef SCENEFIXTURES_H
 #define SCENEFIXTURES_H
 
-#include "processing/facefile.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facefile.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDir>
 #include <QFile>

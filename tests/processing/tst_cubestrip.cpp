@@ -1,6 +1,6 @@
-// The preview strip: six faces stacked in a given order.
+// The preview strip an export writes: six faces stacked in a given order.
 
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,12 +24,11 @@ QRgb faceColour(int i)
     return qRgb(40 * i + 10, 250 - 40 * i, (i % 2) * 200 + 20);
 }
 
-void paintFaces(SceneImage &scene, int size)
+void paintFaces(QImage faces[6], int size)
 {
     for (int i = 0; i < 6; ++i) {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(faceColour(i));
-        static_cast<QImage &>(scene.face(i)) = image;
+        faces[i] = QImage(size, size, QImage::Format_ARGB32);
+        faces[i].fill(faceColour(i));
     }
 }
 
@@ -48,11 +47,11 @@ void TestCubeStrip::exportOrder()
     QFETCH(QString, fileName);
     QFETCH(int, tolerance);
     QTemporaryDir dir;
-    SceneImage scene;
-    paintFaces(scene, 100);
+    QImage faces[6];
+    paintFaces(faces, 100);
     const int order[6] = {2, 5, 0, 3, 1, 4}; // b, d, f, l, r, u
     const QString path = dir.path() + "/" + fileName;
-    QCOMPARE(scene.saveCubeStrip(256, order, path), Success);
+    QCOMPARE(SceneImage::writeCubeStrip(faces, 256, order, path), Success);
     const QImage strip(path);
     QCOMPARE(strip.size(), QSize(256, 1536));
     for (int k = 0; k < 6; ++k) {
@@ -64,21 +63,21 @@ void TestCubeStrip::exportOrder()
                      qPrintable(QString("square %1").arg(k)));
         }
     }
-    QCOMPARE(scene.face(0).size(), QSize(100, 100)); // the faces stay as they were
+    QCOMPARE(faces[0].size(), QSize(100, 100)); // the faces stay as they were
 }
 
 void TestCubeStrip::failures()
 {
     QTemporaryDir dir;
-    SceneImage scene;
-    paintFaces(scene, 16);
+    QImage faces[6];
+    paintFaces(faces, 16);
     const int order[6] = {2, 5, 0, 3, 1, 4};
-    QCOMPARE(scene.saveCubeStrip(256, order, dir.path() + "/missing/folder/preview.jpg"), WriteFailed);
-    QCOMPARE(scene.saveCubeStrip(256, order, QString()), WriteFailed);
-    QCOMPARE(scene.saveCubeStrip(0, order, dir.path() + "/p.jpg"), InvalidTargetImageSize);
-    QCOMPARE(scene.saveCubeStrip(256, nullptr, dir.path() + "/p.jpg"), InvalidPointer);
+    QCOMPARE(SceneImage::writeCubeStrip(faces, 256, order, dir.path() + "/missing/folder/preview.jpg"), WriteFailed);
+    QCOMPARE(SceneImage::writeCubeStrip(faces, 256, order, QString()), WriteFailed);
+    QCOMPARE(SceneImage::writeCubeStrip(faces, 0, order, dir.path() + "/p.jpg"), InvalidTargetImageSize);
+    QCOMPARE(SceneImage::writeCubeStrip(faces, 256, nullptr, dir.path() + "/p.jpg"), InvalidPointer);
     const int bad[6] = {0, 1, 2, 3, 4, 6};
-    QCOMPARE(scene.saveCubeStrip(256, bad, dir.path() + "/p.jpg"), InputNotDefined);
+    QCOMPARE(SceneImage::writeCubeStrip(faces, 256, bad, dir.path() + "/p.jpg"), InputNotDefined);
     QVERIFY(!QFile::exists(dir.path() + "/p.jpg"));
 }
 

@@ -2,8 +2,8 @@
 // every source format, trace lines, cancel, and the failure codes.
 
 #include "cachefolder.h"
-#include "processing/face.h"
-#include "processing/maptranslation.h"
+#include "processing/faces/face.h"
+#include "processing/maps/maptranslation.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

@@ -3,11 +3,11 @@
 
 #include "cachefolder.h"
 #include "scenefixtures.h"
-#include "processing/facefile.h"
-#include "processing/facefolder.h"
-#include "processing/facestamp.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facefile.h"
+#include "processing/faces/facefolder.h"
+#include "processing/faces/facestamp.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDateTime>
 #include <QProcess>

@@ -4,10 +4,10 @@
 #include "scenefixtures.h"
 #include "testmount.h"
 #include "userfolders.h"
-#include "processing/facefolder.h"
-#include "processing/facestamp.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facefolder.h"
+#include "processing/faces/facestamp.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // each step once, no more faces are held than allowed, saves stay within their limit,
 // and a failure or a stop ends the run with its result.
 
-#include "processing/facepipeline.h"
+#include "processing/faces/facepipeline.h"
 
 #include <QtTest>
 

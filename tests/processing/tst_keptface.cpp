@@ -4,12 +4,12 @@
 // for any size and any source format.
 
 #include "cachefolder.h"
-#include "processing/face.h"
-#include "processing/keptfacebuilder.h"
-#include "processing/mapcolumns.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
-#include "processing/upscaledimage.h"
+#include "processing/faces/face.h"
+#include "processing/faces/keptfacebuilder.h"
+#include "processing/maps/mapcolumns.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
+#include "processing/faces/upscaledimage.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The translation map cache keeps to its size cap: least recently used pairs go
 // first, a pair goes whole, and maps in use stay.
 
-#include "processing/mapcache.h"
-#include "processing/mappairlock.h"
+#include "processing/maps/mapcache.h"
+#include "processing/maps/mappairlock.h"
 
 #include <QDateTime>
 #include <QDir>

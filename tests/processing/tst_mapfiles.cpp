@@ -3,7 +3,7 @@
 
 #include "cachefolder.h"
 #include "mapreference.h"
-#include "processing/maptranslation.h"
+#include "processing/maps/maptranslation.h"
 
 #include <QDir>
 #include <QProcess>

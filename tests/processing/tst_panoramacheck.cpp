@@ -3,8 +3,8 @@
 // and which earn a warning for not being 2:1.
 
 #include "imagefiles.h"
-#include "processing/panoramacheck.h"
-#include "processing/sceneimage.h"
+#include "processing/checks/panoramacheck.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // given, in the format written for faces, and a failure (stopped, full disk) reported
 // with nothing left behind.
 
-#include "processing/facefile.h"
-#include "processing/pngencoder.h"
-#include "processing/wholefile.h"
+#include "processing/faces/facefile.h"
+#include "processing/files/pngencoder.h"
+#include "processing/files/wholefile.h"
 #include "testmount.h"
 
 #include <QDir>

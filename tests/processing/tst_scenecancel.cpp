@@ -4,11 +4,11 @@
 
 #include "cachefolder.h"
 #include "scenefixtures.h"
-#include "processing/abortablefile.h"
+#include "processing/files/abortablefile.h"
 #include "processing/backgroundjob.h"
-#include "processing/facestamp.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facestamp.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QImageReader>
 #include <QRandomGenerator>

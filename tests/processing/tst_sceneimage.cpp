@@ -2,10 +2,10 @@
 // progress texts and percentages, and what bad sources and unwritable folders do.
 
 #include "cachefolder.h"
-#include "processing/facefolder.h"
-#include "processing/facestamp.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facefolder.h"
+#include "processing/faces/facestamp.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,26 +345,35 @@ void TestSceneImage::cancelDuringBuild()
 
 void TestSceneImage::loadFailures()
 {
-    SceneImage scene;
-    QCOMPARE(scene.loadFaces(false, false), InputNotDefined);
-
     const QString image = m_dir->path() + "/scene.jpg";
     QVERIFY(writeSource(image, 64, 32));
     QVERIFY(writeFaceFiles(image, true, 512));
+    SceneImage scene;
     QCOMPARE(scene.loadScene(image, true, true, true, false), Success);
-    QCOMPARE(scene.loadFaces(false, false), LoadFullSizeFaceFailed);
-    QVERIFY(QFile::remove(scene.faceFolder() + "/face004_preview.png"));
-    QCOMPARE(scene.loadFaces(true, true), LoadPreviewFaceFailed);
+    // Full-size faces to load, none to build: there are only previews.
+    QCOMPARE(scene.loadScene(image, false, true, false, false), LoadFullSizeFaceFailed);
+
+    // A preview that looks whole (header and end in place) but holds no pixels, in a
+    // load that builds full-size faces, which are there already, and not previews.
+    QVERIFY(writeFaceFiles(image, false, 32));
+    const QString broken = scene.faceFolder() + "/face004_preview.png";
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes.left(33) + bytes.right(12)), qint64(45));
+    file.close();
+    QCOMPARE(scene.loadScene(image, true, false, true, false), LoadPreviewFaceFailed);
     // Faces before the failure stay loaded.
     QCOMPARE(scene.face(3).size(), QSize(512, 512));
+    QVERIFY(scene.face(4).isNull());
 
     scene.reset();
     QCOMPARE(scene.face(3).size(), QSize(1, 1));
     QCOMPARE(scene.faceFolder(), QString());
 }
 
-// Faces just built are handed to the load in memory; they must be exactly what
-// decoding their files gives, format included.
 void TestSceneImage::builtFacesEqualTheirFiles()
 {
     const QString image = m_dir->path() + "/scene.jpg";

@@ -5,10 +5,10 @@
 #include "cachefolder.h"
 #include "scenefixtures.h"
 #include "testmount.h"
-#include "processing/facefolder.h"
-#include "processing/facestream.h"
-#include "processing/maptranslation.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/facefolder.h"
+#include "processing/faces/facestream.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/sceneimage.h"
 
 #include <QCryptographicHash>
 #include <QStandardPaths>

@@ -1,9 +1,9 @@
-// Cutting all levels of several faces at once: the same tiles as cutting each level
-// of each face on its own, whatever the faces' alpha, and failures and Cancel end
-// the run with their result.
+// Cutting all levels of the faces as an export does, each face as it comes and two
+// at a time: the same tiles as scaling each face to each level on its own and cutting
+// that, whatever the faces' alpha, and failures and Cancel end the cut with their result.
 
-#include "processing/face.h"
-#include "processing/tilepyramid.h"
+#include "processing/tiles/tilecutter.h"
+#include "processing/tiles/tilepyramid.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -45,6 +47,29 @@ QMap<QString, QByteArray> fileHashes(const QString &folder)
 }
 
 const QStringList patterns{"f/%y/%x.jpg", "r/%y/%x.jpg", "b/%y/%x.jpg", "l/%y/%x.jpg", "u/%y/%x.jpg", "d/%y/%x.jpg"};
+
+// Cuts the six faces on two threads, faces taken in turn, as a streamed export hands
+// them on; the first failure is the result and stops the other thread.
+ResultCode cutAll(const TilePyramid &pyramid, const QVector<QImage> &faces, std::atomic<bool> &stop,
+                  std::atomic<qint64> &rows)
+{
+    std::atomic<int> next{0};
+    std::atomic<int> failure{Success};
+    const auto work = [&]() {
+        for (int k = next++; k < faces.size() && !stop.load(); k = next++) {
+            const ResultCode result = pyramid.cutFace(k, faces.at(k), stop, rows);
+            if (result != Success) {
+                int none = Success;
+                failure.compare_exchange_strong(none, result);
+                stop = true;
+            }
+        }
+    };
+    std::thread other(work);
+    work();
+    other.join();
+    return ResultCode(failure.load());
+}
 
 } // namespace
 
@@ -84,20 +109,20 @@ void TestTilePyramid::sameTilesAsOneLevelAtATime()
     for (int k = 0; k < 6; ++k)
         faces.append(detailedFace(faceSize, k, translucent));
 
-    int polls = 0;
-    QCOMPARE(TilePyramid(faces, patterns, levels, tileSize).run([&polls](int percent) {
-        ++polls;
-        return percent < 0;
-    }), Success);
-    QVERIFY(polls > 0);
+    const TilePyramid pyramid(patterns, levels, tileSize);
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> rows{0};
+    QCOMPARE(cutAll(pyramid, faces, stop, rows), Success);
+    QCOMPARE(rows.load(), 6 * pyramid.rowsPerFace());
 
     for (int k = 0; k < 6; ++k) {
-        Face face;
-        static_cast<QImage &>(face) = faces[k];
-        for (int p = 0; p < levels.size(); ++p)
-            QCOMPARE(face.exportTiles(levels[p].size, tileSize, dir.filePath("single/" + QString::number(p + 1)),
-                                      patterns[k]),
-                     Success);
+        for (int p = 0; p < levels.size(); ++p) {
+            const QImage level = faces[k].scaled(levels[p].size, levels[p].size, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation);
+            const TileCutter cutter(level, tileSize, dir.filePath("single/" + QString::number(p + 1)), patterns[k]);
+            for (int row = 0; row < cutter.rowCount(); ++row)
+                QCOMPARE(cutter.cutRow(row), Success);
+        }
     }
     const QMap<QString, QByteArray> expected = fileHashes(dir.filePath("single"));
     QVERIFY(expected.size() > 6 * levels.size());
@@ -118,7 +143,12 @@ void TestTilePyramid::failureIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QVector<TilePyramid::Level> levels{{128, dir.filePath("1")}, {256, dir.filePath("2")}};
-    QCOMPARE(TilePyramid(faces, patterns, levels, 128).run(nullptr), WriteFailed);
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> rows{0};
+    QCOMPARE(cutAll(TilePyramid(patterns, levels, 128), faces, stop, rows), WriteFailed);
+    // The face whose folder is blocked, on its own.
+    stop = false;
+    QCOMPARE(TilePyramid(patterns, levels, 128).cutFace(4, faces[4], stop, rows), WriteFailed);
 }
 
 void TestTilePyramid::cancelStopsCutting()
@@ -126,14 +156,19 @@ void TestTilePyramid::cancelStopsCutting()
     QTemporaryDir dir;
     QVector<QImage> faces;
     for (int k = 0; k < 6; ++k)
-        faces.append(detailedFace(2048, k, false));
+        faces.append(detailedFace(512, k, false));
     QVector<TilePyramid::Level> levels;
-    for (int size = 256, p = 1; size <= 2048; size *= 2, ++p)
+    for (int size = 256, p = 1; size <= 512; size *= 2, ++p)
         levels.append({size, dir.filePath(QString::number(p))});
-    QCOMPARE(TilePyramid(faces, patterns, levels, 256).run([](int) { return true; }), OperationCancelled);
-    // At most the rows under way when the Cancel came: one row of the first level of
-    // each face being cut.
-    QVERIFY(fileHashes(dir.path()).size() <= 2);
+    const TilePyramid pyramid(patterns, levels, 256);
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> rows{0};
+    // A Cancel stops each face before its next row: here, before the first.
+    stop = true;
+    for (int k = 0; k < 6; ++k)
+        QCOMPARE(pyramid.cutFace(k, faces[k], stop, rows), OperationCancelled);
+    QCOMPARE(rows.load(), qint64(0));
+    QCOMPARE(fileHashes(dir.path()).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTilePyramid)

@@ -2,9 +2,9 @@
 // filtering, and faces built from it against faces built from the scaled image.
 
 #include "cachefolder.h"
-#include "processing/face.h"
-#include "processing/maptranslation.h"
-#include "processing/upscaledimage.h"
+#include "processing/faces/face.h"
+#include "processing/maps/maptranslation.h"
+#include "processing/faces/upscaledimage.h"
 
 #include <QStandardPaths>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "../processing/scenefixtures.h"
 #include "../processing/testmount.h"
 #include "../processing/userfolders.h"
-#include "processing/facefolder.h"
+#include "processing/faces/facefolder.h"
 
 #include <QAction>
 #include <QtTest>

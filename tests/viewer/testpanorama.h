@@ -1,7 +1,7 @@
 #ifndef TESTPANORAMA_H
 #define TESTPANORAMA_H
 
-#include "processing/face.h"
+#include "processing/faces/face.h"
 
 #include <QColor>
 

@@ -1,0 +1,107 @@
+// Full-size faces on all processors: the workers build the faces in turn, only the
+// pixels the saved face keeps (computing their map entries themselves, so no map file
+// is needed), write them and hand them on (kept for the load that follows, or
+// streamed); the calling thread meanwhile processes events, reports progress in face
+// order and passes a Cancel on.
+#include "processing/faces/sceneimage.h"
+
+#include "processing/backgroundjob.h"
+#include "processing/faces/facefile.h"
+#include "processing/faces/facepipeline.h"
+#include "processing/faces/facestream.h"
+#include "processing/faces/keptfacebuilder.h"
+#include "processing/faces/upscaledimage.h"
+
+#include <atomic>
+
+namespace {
+
+enum FacePhase { Waiting, Building, Saving };
+
+struct FaceProgress {
+    std::atomic<int> phase{Waiting};
+    std::atomic<int> columns{0};
+};
+
+} // namespace
+
+ResultCode SceneImage::buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
+                                      int savedSize)
+{
+    const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
+    const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
+    FaceProgress progress[6];
+    std::atomic<int> built{0};
+    const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &stop) {
+        progress[i].phase = Building;
+        const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
+        const ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
+                                                   : builder.build(sampled, face, *stop, progress[i].columns);
+        if (result == Success)
+            progress[i].phase = Saving;
+        // Streamed faces need the source no longer once the last one is built: it
+        // goes while the last faces are saved and cut.
+        if (result == Success && ++built == 6 && m_stream) {
+            sampled = UpscaledImage();
+            upscaled = QImage();
+        }
+        return result;
+    };
+    const auto save = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
+        if (FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
+            return ResultCode(Success);
+        return stop->load() ? ResultCode(OperationCancelled) : ResultCode(WriteFailed);
+    };
+    // Streamed faces go on as they are built; others wait for the load that follows.
+    const auto use = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
+        if (m_stream)
+            return streamFace(i, face, *stop);
+        if (m_keepBuiltFaces)
+            m_builtFaces[i] = face;
+        return ResultCode(Success);
+    };
+    const int threads = qMin(6, BackgroundJob::idealThreads());
+    FacePipeline pipeline(make, save, use, m_stream ? streamedFacesHeld(sampled, upscaled, savedSize) : 6,
+                          m_stream ? 1 : threads);
+
+    // Reported in face order, as a build one face after the other would.
+    int announcedBuilding = -1;
+    int announcedSaving = -1;
+    int lastPercent = -1;
+    auto report = [&]() {
+        while (announcedSaving < 5) {
+            const int i = announcedSaving + 1;
+            const int phase = progress[i].phase.load();
+            if (announcedBuilding < i && phase >= Building) {
+                emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
+                emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
+                announcedBuilding = i;
+            }
+            if (announcedBuilding < i || phase < Saving)
+                break;
+            emit progressUpdate(QStringLiteral("Saving Face: ") + QString::number(i));
+            announcedSaving = i;
+        }
+        int units = 0;
+        for (const FaceProgress &face : progress)
+            units += face.phase.load() >= Saving ? 100 : face.columns.load() * 100 / savedSize;
+        const int stepCount = steps > 0 ? steps : 1;
+        const int percent = overallPercent((stepsDone * 100 + units) / stepCount + base);
+        if (percent != lastPercent) {
+            emit percentUpdate(percent);
+            lastPercent = percent;
+        }
+    };
+    // The faces' progress starts at its own beginning, before any worker moves it on.
+    report();
+
+    const ResultCode result = pipeline.run(threads, [&]() {
+        report();
+        if (m_stream)
+            m_stream->poll();
+        return m_abort;
+    });
+    report();
+    stepsDone += 6;
+    return result == Success && m_abort ? ResultCode(OperationCancelled) : result;
+}

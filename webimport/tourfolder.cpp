@@ -1,6 +1,6 @@
 #include "webimport/tourfolder.h"
 
-#include "processing/panoramacheck.h"
+#include "processing/checks/panoramacheck.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "export/exportprogress.h"
 #include "model/tour.h"
 #include "processing/resultcode.h"
-#include "processing/sceneimage.h"
+#include "processing/faces/sceneimage.h"
 #include "webimport/cubetoequirect.h"
 #include "webimport/tiledcube.h"
 #include "webimport/tourbuilder.h"

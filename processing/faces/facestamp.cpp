@@ -1,6 +1,6 @@
 #include "processing/faces/facestamp.h"
 
-#include "processing/wholefile.h"
+#include "processing/files/wholefile.h"
 
 #include <QDateTime>
 #include <QFile>

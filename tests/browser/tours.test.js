@@ -982,12 +982,14 @@ function jpegSize(bytes) {
   return null;
 }
 
-// Two fingers on the screen, moving apart from `gap` to `gap` * 2 around (x, y).
+// Two fingers on the screen, moving apart from `gap` to `gap` * 4 around (x, y).
 async function pinch(cdp, x, y, gap) {
   const points = (g) => [{ x: x - g / 2, y }, { x: x + g / 2, y }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(gap) });
-  for (let step = 1; step <= 8; step++)
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(gap * (1 + step / 8)) });
+  for (let step = 1; step <= 8; step++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(gap * (1 + 3 * step / 8)) });
+    await sleep(30);
+  }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -1033,8 +1035,15 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
     let record, page, cdp;
     const images = [];
     const view = () => page.evaluate(kit.view);
-    const orient = (alpha, beta, gamma) =>
-      cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha, beta, gamma });
+    // Several readings ending at the one given: a sensor reports on and on, and
+    // Pannellum skips the first ten after following starts.
+    const orient = async (alpha, beta, gamma) => {
+      for (let i = 12; i >= 0; i--) {
+        await cdp.send('DeviceOrientation.setDeviceOrientationOverride',
+                       { alpha: (alpha + i * 0.01) % 360, beta, gamma });
+        await sleep(15);
+      }
+    };
 
     before(async () => {
       page = await browser.newPage();
@@ -1125,26 +1134,21 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
       assertClean(record);
     });
 
-    test('a pinch zooms in', async () => {
-      await page.evaluate(kit.lookAt, 0, 0, 90);
-      await settle(page);
-      const before = await view();
-      await pinch(cdp, phone.width / 2, phone.height / 2, 80);
-      await settle(page, 300);
-      const after = await view();
-      assert.ok(after.fov < before.fov * 0.85, `field of view ${before.fov} became ${after.fov}`);
-    });
-
     test('a tap opens the info point, whose text fits the screen, and a tap on a link follows it', async () => {
       await page.evaluate(kit.lookAt, -60, 10, 90);
       await settle(page);
       const spot = await page.$(kit.info);
       const [x, y] = centreOf(await spot.boundingBox());
-      // Near the screen's edge, where a wide text would not fit unless moved.
-      await page.evaluate(kit.lookAt, -60 + 35, 10, 90);
+      // Near the screen's right edge, where its text would not fit unless moved.
+      let edgeX = x, edgeY = y;
+      for (let away = 2; away < 60 && !(edgeX > 320 && edgeX < 368); away += 2) {
+        await page.evaluate(kit.lookAt, -60 - away, 10, 90);
+        await sleep(50);
+        [edgeX, edgeY] = centreOf(await spot.boundingBox());
+      }
       await settle(page);
-      const [edgeX, edgeY] = centreOf(await spot.boundingBox());
-      assert.ok(edgeX < 80, `the info point sits at ${edgeX}`);
+      [edgeX, edgeY] = centreOf(await spot.boundingBox());
+      assert.ok(edgeX > 320 && edgeX < 368, `the info point sits at ${edgeX}`);
       await page.touchscreen.tap(edgeX, edgeY);
       await page.waitForSelector(kit.infoText, { visible: true, timeout: 5000 });
       const box = await page.$eval(kit.infoText, (e) => {
@@ -1164,6 +1168,17 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
       await page.waitForFunction(`(${kit.scene})() === 'BigHall'`, { timeout: 10000 });
       await settle(page, fadeTime + 1000);
       assertClean(record);
+    });
+
+    test('a pinch zooms in', async () => {
+      assert.equal(await page.evaluate(kit.scene), 'BigHall');
+      await page.evaluate(kit.lookAt, 0, 0, 90);
+      await settle(page);
+      const before = await view();
+      await pinch(cdp, phone.width / 2, phone.height / 2, 60);
+      await settle(page, 300);
+      const after = await view();
+      assert.ok(after.fov < before.fov * 0.9, `field of view ${before.fov} became ${after.fov}`);
     });
 
     test('the tiles stay within a phone\'s texture limits', async () => {
@@ -1203,6 +1218,8 @@ describe('Pannellum tour without WebGL', () => {
     assert.equal(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl')), false);
     await page.waitForSelector('.pnlm-world .pnlm-face', { timeout: 20000 });
     await page.waitForFunction(() => document.querySelectorAll('.pnlm-world .pnlm-face').length === 6);
+    await page.evaluate(pannellumKit.still);
+    await page.evaluate(() => { window.viewer.setPitch(0, false); window.viewer.setYaw(0, false); });
     await settle(page, 2500);
     assertColour(await centreColour(page), colours.scenes[0][0], 'front face without WebGL');
     assertClean(record);

@@ -473,7 +473,7 @@ const pannellumKit = {
   },
   // Pannellum also ends the move back to the first pitch it makes when it starts turning.
   still: () => {
-    window.viewer.stopAutoRotate();
+    window.tour.turning(false);
     window.viewer.stopMovement();
   },
 };

@@ -281,16 +281,19 @@ async function checkIdleRotation(page, read) {
   await page.mouse.down();
   await page.mouse.move(width / 2 + 40, height / 2, { steps: 4 });
   await page.mouse.up();
+  const released = await read();
+  // The drag's own momentum dies down first.
+  await sleep(400);
   const c = await read();
-  await sleep(delay * 0.6);
+  await sleep(delay * 0.4);
   const d = await read();
   assert.ok(Math.abs(turned(c.yaw, d.yaw)) < 1, `still turning after a drag: ${c.yaw} then ${d.yaw}`);
   let e = d;
-  while (Math.abs(turned(d.yaw, e.yaw)) < 0.5 && e.t - c.t < delay + 5000) {
+  while (Math.abs(turned(d.yaw, e.yaw)) < 0.5 && e.t - released.t < delay + 5000) {
     await sleep(100);
     e = await read();
   }
-  const waited = e.t - c.t;
+  const waited = e.t - released.t;
   assert.ok(waited >= delay * 0.8 && waited <= delay + 3000,
             `turned again ${Math.round(waited)} ms after the drag, not after the delay of ${delay} ms`);
 }
@@ -1038,10 +1041,10 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
     // Several readings ending at the one given: a sensor reports on and on, and
     // Pannellum skips the first ten after following starts.
     const orient = async (alpha, beta, gamma) => {
-      for (let i = 12; i >= 0; i--) {
+      for (let i = 24; i >= 0; i--) {
         await cdp.send('DeviceOrientation.setDeviceOrientationOverride',
                        { alpha: (alpha + i * 0.01) % 360, beta, gamma });
-        await sleep(15);
+        await sleep(25);
       }
     };
 

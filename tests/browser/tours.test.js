@@ -283,9 +283,14 @@ async function checkIdleRotation(page, read) {
   await page.mouse.up();
   const released = await read();
   // The drag's own momentum dies down first.
-  await sleep(400);
-  const c = await read();
-  await sleep(delay * 0.4);
+  let c = released;
+  for (let previous = null; !previous || Math.abs(turned(previous.yaw, c.yaw)) > 0.05;) {
+    previous = c;
+    await sleep(100);
+    c = await read();
+    if (c.t - released.t > delay * 0.6) break;
+  }
+  await sleep(Math.max(0, released.t + delay * 0.85 - c.t));
   const d = await read();
   assert.ok(Math.abs(turned(c.yaw, d.yaw)) < 1, `still turning after a drag: ${c.yaw} then ${d.yaw}`);
   let e = d;
@@ -1038,14 +1043,16 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
     let record, page, cdp;
     const images = [];
     const view = () => page.evaluate(kit.view);
-    // Several readings ending at the one given: a sensor reports on and on, and
-    // Pannellum skips the first ten after following starts.
-    const orient = async (alpha, beta, gamma) => {
-      for (let i = 24; i >= 0; i--) {
+    // Readings for `duration` ms ending at the one given, as a sensor reports on and
+    // on; the browser passes a few of them a second to the page.
+    const orient = async (alpha, beta, gamma, duration = 800) => {
+      for (const start = Date.now(), i = { n: 0 }; Date.now() - start < duration; i.n++) {
         await cdp.send('DeviceOrientation.setDeviceOrientationOverride',
-                       { alpha: (alpha + i * 0.01) % 360, beta, gamma });
-        await sleep(25);
+                       { alpha: (alpha + (i.n % 2) * 0.01) % 360, beta, gamma });
+        await sleep(50);
       }
+      await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha, beta, gamma });
+      await sleep(300);
     };
 
     before(async () => {
@@ -1101,7 +1108,8 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
       await page.waitForSelector('#gyroButton:not(.hidden)', { timeout: 10000 });
       await page.tap('#gyroButton');
       await page.waitForFunction(() => document.getElementById('gyroButton').getAttribute('aria-pressed') === 'true');
-      await sleep(500);
+      // Pannellum passes over the first ten readings after following starts.
+      await orient(0, 90, 0, 3500);
       const start = await view();
       assert.ok(Math.abs(start.pitch) < 2, `held upright, the view looks at the horizon: ${JSON.stringify(start)}`);
       // Turning the device 30 degrees to the right turns the view with it; tilting

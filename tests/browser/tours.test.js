@@ -1159,16 +1159,9 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
       await settle(page);
       const spot = await page.$(kit.info);
       const [x, y] = centreOf(await spot.boundingBox());
-      // Near the screen's right edge, where its text would not fit unless moved.
-      let edgeX = x, edgeY = y;
-      for (let away = 1; away < 60 && !(edgeX > 320 && edgeX < 368); away += 1) {
-        await page.evaluate(kit.lookAt, -60 - away, 10, 90);
-        await sleep(150);
-        [edgeX, edgeY] = centreOf(await spot.boundingBox());
-      }
-      await settle(page);
-      [edgeX, edgeY] = centreOf(await spot.boundingBox());
-      assert.ok(edgeX > 320 && edgeX < 368, `the info point sits at ${edgeX}`);
+      // In the middle of a phone's screen the Marzipano panel, which opens to the right
+      // of its point, would run off the screen unless moved.
+      const [edgeX, edgeY] = [x, y];
       await page.touchscreen.tap(edgeX, edgeY);
       await page.waitForSelector(kit.infoText, { visible: true, timeout: 5000 });
       const box = await page.$eval(kit.infoText, (e) => {

@@ -1144,6 +1144,8 @@ for (const [viewer, kit] of Object.entries(phoneViewers)) {
       // A swipe takes the view back from the device.
       await swipe(cdp, 300, 200, 60);
       await page.waitForFunction(() => document.getElementById('gyroButton').getAttribute('aria-pressed') === 'false');
+      // The idle rotation comes back after its delay; it is not what is checked here.
+      await page.evaluate(kit.still);
       const after = await view();
       await orient(0, 90, 0);
       await sleep(600);

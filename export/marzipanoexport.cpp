@@ -102,6 +102,24 @@ QJsonArray MarzipanoExport::levels(const SceneTiles &tiles)
     return list;
 }
 
+QJsonObject MarzipanoExport::settings(const Tour &tour)
+{
+    // The idle view turns only with a speed and a delay; a negative delay never starts it.
+    const bool rotates = tour.autoRotateSpeed() != 0 && tour.autoRotate() >= 0;
+    QJsonObject object{{QStringLiteral("mouseViewMode"), QStringLiteral("drag")},
+                       {QStringLiteral("autorotateEnabled"), rotates},
+                       {QStringLiteral("fullscreenButton"), true},
+                       {QStringLiteral("viewControlButtons"), true}};
+    if (rotates) {
+        object.insert(QStringLiteral("autorotateSpeed"), tour.autoRotateSpeed());
+        object.insert(QStringLiteral("autorotateDelay"), tour.autoRotate());
+    }
+    // Without it the page fades as the viewer does by default.
+    if (tour.sceneFade() >= 0)
+        object.insert(QStringLiteral("sceneFadeDuration"), tour.sceneFade());
+    return object;
+}
+
 QString MarzipanoExport::sceneListLine(const Scene &scene)
 {
     return QStringLiteral("<a href='#' class='scene' data-id='") + htmlEscaped(scene.exportId())
@@ -120,10 +138,7 @@ void MarzipanoExport::startConfiguration()
     // panoramas twice as wide as a face.
     top.insert(QStringLiteral("generator"), QStringLiteral("Vantora"));
     top.insert(QStringLiteral("initialscene"), exportIdOfScene(tour, tour.startingScene()));
-    top.insert(QStringLiteral("settings"), QJsonObject{{QStringLiteral("mouseViewMode"), QStringLiteral("drag")},
-                                                       {QStringLiteral("autorotateEnabled"), false},
-                                                       {QStringLiteral("fullscreenButton"), true},
-                                                       {QStringLiteral("viewControlButtons"), true}});
+    top.insert(QStringLiteral("settings"), settings(tour));
 }
 
 void MarzipanoExport::addScene(const Scene &scene, const SceneTiles &tiles)

@@ -25,6 +25,9 @@ public:
     // every level written, each as wide as its tiles make it.
     static QJsonArray levels(const SceneTiles &tiles);
     static QString sceneListLine(const Scene &scene);
+    // The page's settings: controls, the idle rotation (degrees per second to the
+    // right, after a delay in milliseconds) and the fade between scenes.
+    static QJsonObject settings(const Tour &tour);
 
 protected:
     void startConfiguration() override;

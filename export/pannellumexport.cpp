@@ -56,6 +56,9 @@ QJsonObject PannellumExport::defaults(const Tour &tour)
     object.insert(QStringLiteral("autoLoad"), tour.autoLoad());
     if (tour.autoRotate() >= 0)
         object.insert(QStringLiteral("autoRotateInactivityDelay"), tour.autoRotate());
+    // The viewer turns to the left for a positive speed; the tour's speed turns right.
+    if (tour.autoRotateSpeed() != 0)
+        object.insert(QStringLiteral("autoRotate"), -tour.autoRotateSpeed());
     object.insert(QStringLiteral("hotSpotDebug"), tour.debug());
     return object;
 }

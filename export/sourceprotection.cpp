@@ -45,10 +45,11 @@ public:
         for (const Scene &scene : tour.scenes())
             ids.append(QRegularExpression::escape(scene.exportId()));
         const QString scene = QStringLiteral("(?:") + ids.join(QLatin1Char('|')) + QLatin1Char(')');
-        QStringList files = {scene + QStringLiteral("/preview\\.jpg"),
+        QStringList files = {scene + QStringLiteral("/(?:preview|thumbnail)\\.jpg"),
+                             scene + QStringLiteral("/fallback/[frblud]\\.jpg"),
                              scene + QStringLiteral("/\\d+/[frblud]/\\d+/\\d+\\.jpg"),
                              QStringLiteral("[mp]tour\\.(?:js|html)"), QStringLiteral("vticons/[^/]+")};
-        QStringList folders = {scene + QStringLiteral("(?:/\\d+(?:/[frblud](?:/\\d+)?)?)?"),
+        QStringList folders = {scene + QStringLiteral("(?:/\\d+(?:/[frblud](?:/\\d+)?)?|/fallback)?"),
                                QStringLiteral("vticons")};
         for (const char *suffix : {marzipanoLibrarySuffix, pannellumLibrarySuffix}) {
             for (const QString &entry : libraryListEntries(libraryFolder(suffix))) {

@@ -5,6 +5,7 @@
 #include "export/exportprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
+#include "export/scenethumbnail.h"
 #include "export/sourceprotection.h"
 #include "model/tour.h"
 #include "processing/files/wholefile.h"
@@ -58,6 +59,13 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
             failure = tiles.detail;
             return result;
         }
+        // The picture of the scene in the tour's gallery.
+        double lon = 0, lat = 0;
+        SceneThumbnail::firstView(tour, scene, &lon, &lat);
+        result = SceneThumbnail::write(outputFolder + QLatin1Char('/') + scene.exportId(),
+                                       ExportSettings::previewFaceOrder, lon, lat);
+        if (result != Success)
+            return result;
     }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));

@@ -10,6 +10,7 @@ void Tour::reset()
     m_startingSceneLat = 0;
     m_startingSceneLon = 0;
     m_autoRotate = 5000;
+    m_autoRotateSpeed = 0;
     m_sceneFade = 2000;
     m_compass = false;
     m_autoLoad = true;
@@ -50,6 +51,14 @@ void Tour::setAutoRotate(int autoRotate)
     if (autoRotate == m_autoRotate)
         return;
     m_autoRotate = autoRotate;
+    modified = true;
+}
+
+void Tour::setAutoRotateSpeed(int degreesPerSecond)
+{
+    if (degreesPerSecond == m_autoRotateSpeed)
+        return;
+    m_autoRotateSpeed = degreesPerSecond;
     modified = true;
 }
 

@@ -27,6 +27,9 @@ public:
     int startingSceneLat() const { return m_startingSceneLat; }
     int startingSceneLon() const { return m_startingSceneLon; }
     int autoRotate() const { return m_autoRotate; }
+    // Degrees per second an idle view turns in the exported tour, to the right when
+    // positive; 0 keeps the view still.
+    int autoRotateSpeed() const { return m_autoRotateSpeed; }
     int sceneFade() const { return m_sceneFade; }
     bool compass() const { return m_compass; }
     bool autoLoad() const { return m_autoLoad; }
@@ -37,6 +40,7 @@ public:
     void setAuthor(const QString &author);
     void setStartingScene(const QString &id, int lat, int lon);
     void setAutoRotate(int autoRotate);
+    void setAutoRotateSpeed(int degreesPerSecond);
     void setSceneFade(int sceneFade);
     void setCompass(bool compass);
     void setAutoLoad(bool autoLoad);
@@ -61,6 +65,7 @@ private:
     int m_startingSceneLat = 0;
     int m_startingSceneLon = 0;
     int m_autoRotate = 5000;
+    int m_autoRotateSpeed = 0;
     int m_sceneFade = 2000;
     bool m_compass = false;
     bool m_autoLoad = true;

@@ -52,6 +52,7 @@ SettingsEntries tourEntries(const Tour &tour, const QDir &base)
     add(QStringLiteral("startingSceneLat"), tour.startingSceneLat());
     add(QStringLiteral("startingSceneLon"), tour.startingSceneLon());
     add(QStringLiteral("autoRotate"), tour.autoRotate());
+    add(QStringLiteral("autoRotateSpeed"), tour.autoRotateSpeed());
     add(QStringLiteral("sceneFade"), tour.sceneFade());
     add(QStringLiteral("compass"), tour.compass());
     add(QStringLiteral("autoLoad"), tour.autoLoad());
@@ -226,6 +227,8 @@ bool Tour::load(const QString &fileName)
     m_startingSceneLat = settings.value(QStringLiteral("startingSceneLat"), 0).toInt();
     m_startingSceneLon = settings.value(QStringLiteral("startingSceneLon"), 0).toInt();
     m_autoRotate = settings.value(QStringLiteral("autoRotate"), 5000).toInt();
+    // Projects older than the speed never turned their tours: without the key they still don't.
+    m_autoRotateSpeed = settings.value(QStringLiteral("autoRotateSpeed"), 0).toInt();
     m_sceneFade = settings.value(QStringLiteral("sceneFade"), 2000).toInt();
     m_compass = settings.value(QStringLiteral("compass"), false).toBool();
     m_autoLoad = settings.value(QStringLiteral("autoLoad"), true).toBool();

@@ -10,7 +10,7 @@ packages=(
   qt5-image-formats-plugins libpng-dev
   xvfb xauth fonts-dejavu-core
   shared-mime-info desktop-file-utils
-  chromium php-cli
+  chromium php-cli openssl
 )
 
 missing=()

@@ -161,6 +161,17 @@ bool readMarzipanoTour(const QJsonObject &data, const TourFolder &folder, WebTou
     tour.title = text(data, QStringLiteral("name"));
     tour.author = text(data, QStringLiteral("author"));
     tour.firstScene = text(data, QStringLiteral("initialscene"));
+    // The idle rotation and the fade, as the editor's own tours state them.
+    const QJsonObject settings = data.value(QStringLiteral("settings")).toObject();
+    if (settings.value(QStringLiteral("autorotateEnabled")).toBool()
+        && hasNumber(settings, QStringLiteral("autorotateSpeed"))) {
+        tour.hasAutoRotateSpeed = true;
+        tour.autoRotateSpeed = qRound(qBound(-3600.0, number(settings, QStringLiteral("autorotateSpeed")), 3600.0));
+        if (hasNumber(settings, QStringLiteral("autorotateDelay")))
+            tour.autoRotate = int(qBound(0.0, number(settings, QStringLiteral("autorotateDelay")), 1e8));
+    }
+    if (hasNumber(settings, QStringLiteral("sceneFadeDuration")))
+        tour.sceneFade = int(qBound(0.0, number(settings, QStringLiteral("sceneFadeDuration")), 1e6));
     for (const QJsonValue &value : scenes) {
         WebScene scene;
         if (!readScene(value.toObject(), folder, tour, scene, error))

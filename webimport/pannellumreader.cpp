@@ -184,6 +184,11 @@ void readTourOptions(const QJsonObject &defaults, WebTour &tour)
         tour.sceneFade = int(qBound(0.0, number(defaults, QStringLiteral("sceneFadeDuration")), 1e6));
     if (hasNumber(defaults, QStringLiteral("autoRotateInactivityDelay")))
         tour.autoRotate = int(qBound(0.0, number(defaults, QStringLiteral("autoRotateInactivityDelay")), 1e8));
+    // The viewer turns left for a positive speed, the editor's tour right.
+    if (hasNumber(defaults, QStringLiteral("autoRotate"))) {
+        tour.hasAutoRotateSpeed = true;
+        tour.autoRotateSpeed = -qRound(qBound(-3600.0, number(defaults, QStringLiteral("autoRotate")), 3600.0));
+    }
     const auto flag = [&defaults](const char *key) {
         const QJsonValue value = defaults.value(QLatin1String(key));
         return value.isBool() ? int(value.toBool()) : -1;

@@ -55,6 +55,8 @@ void buildTour(const WebTour &web, const QStringList &imagePaths, Tour &tour, QS
         tour.setSceneFade(web.sceneFade);
     if (web.autoRotate >= 0)
         tour.setAutoRotate(web.autoRotate);
+    if (web.hasAutoRotateSpeed)
+        tour.setAutoRotateSpeed(web.autoRotateSpeed);
     if (web.compass >= 0)
         tour.setCompass(web.compass == 1);
     if (web.autoLoad >= 0)

@@ -33,6 +33,9 @@ struct WebTour {
     // Viewer options the tour states; -1 (or absent) keeps the editor's defaults.
     int sceneFade = -1;
     int autoRotate = -1;
+    // Degrees per second to the right; only when the tour states a speed.
+    bool hasAutoRotateSpeed = false;
+    int autoRotateSpeed = 0;
     int compass = -1;
     int autoLoad = -1;
     int debug = -1;

@@ -40,11 +40,14 @@ int writeHostileTour(const QString &folder)
 {
     // The starting scene with every kind of node, a scene whose name is the page's
     // title placeholder and one whose name is the prototype of every object.
-    const QString names[] = {QStringLiteral("Hall \"one\" <b>1</b> & <i>x</i>"), QStringLiteral("$TITLE$"),
+    const QString names[] = {QStringLiteral("Hall \"one\" <b>1</b> & <i>x</i> <img src=x onerror=\"window.pwned='scene'\">"),
+                             QStringLiteral("$TITLE$"),
                              QStringLiteral("__proto__")};
     Tour tour;
     tour.setTitle(hostile("title") + QStringLiteral(" $TITLE$ $MPSCENESLIST$"));
     tour.setAuthor(hostile("author") + QStringLiteral(" $& $' $$"));
+    // Scenes change at once, without a fade.
+    tour.setSceneFade(0);
     for (int i = 0; i < 3; ++i) {
         const QString image = folder + QStringLiteral("/images/hostile%1.jpg").arg(i);
         if (!ExportFixture::writeFaces(image, 256, i))
@@ -113,6 +116,11 @@ int main(int argc, char *argv[])
                                {"Tiny", "tiny.jpg", 200}};
     Tour tour;
     tour.setTitle(QStringLiteral("Browser Tour"));
+    // An idle view turns 30 degrees a second to the right after 1.5 s; scenes fade
+    // over 1.5 s, which is neither viewer's own fade.
+    tour.setAutoRotateSpeed(30);
+    tour.setAutoRotate(1500);
+    tour.setSceneFade(1500);
     int index = 0;
     for (const SceneSpec &spec : specs) {
         const QString image = folder + QStringLiteral("/images/") + QString::fromLatin1(spec.image);

@@ -14,6 +14,7 @@ const assert = require('node:assert/strict');
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const https = require('node:https');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
@@ -36,7 +37,7 @@ const tolerance = 40;
 const seam = 1.9; // degrees beside a cube edge: inside the 1/16-face band next to it
 const radians = (degrees) => degrees * Math.PI / 180;
 
-let work, site, colours, server, browser, baseUrl;
+let work, site, colours, server, browser, baseUrl, secureServer, secureUrl;
 const launchArgs = ['--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                     '--disable-background-networking', '--disable-component-update', '--disable-sync',
                     '--no-first-run', `--window-size=${width},${height}`];
@@ -46,6 +47,8 @@ function launch(profile, extraArgs = []) {
     executablePath: chromium,
     headless: false, // the flag below, as the Debian Chromium expects it
     userDataDir: path.join(work, profile),
+    // The phone checks use the tour over HTTPS with a certificate made for the test.
+    acceptInsecureCerts: true,
     args: launchArgs.concat(extraArgs),
     defaultViewport: { width, height },
   });
@@ -93,6 +96,34 @@ async function startServer() {
   throw new Error('php -S did not answer');
 }
 
+// The same site over HTTPS, as tours are published: a phone's browser reports the
+// device's orientation only to secure pages, and Pannellum offers to follow it only
+// there. The certificate is made for this run.
+const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.jpg': 'image/jpeg',
+                       '.png': 'image/png', '.wav': 'audio/wav', '.txt': 'text/plain' };
+async function startSecureServer() {
+  const key = path.join(work, 'key.pem'), cert = path.join(work, 'cert.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', key, '-out', cert, '-days', '1',
+                           '-subj', '/CN=127.0.0.1', '-addext', 'subjectAltName=IP:127.0.0.1'], { stdio: 'ignore' });
+  secureServer = https.createServer({ key: fs.readFileSync(key), cert: fs.readFileSync(cert) }, (request, response) => {
+    let file;
+    try {
+      file = path.join(site, decodeURIComponent(new URL(request.url, 'https://x').pathname));
+    } catch (e) {
+      file = '';
+    }
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => secureServer.listen(0, '127.0.0.1', resolve));
+  secureUrl = 'https://127.0.0.1:' + secureServer.address().port;
+}
+
 before(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'vantora-browser-'));
   const project = execFileSync(tourMaker, [path.join(work, 'tour')], { encoding: 'utf8' }).trim();
@@ -109,12 +140,14 @@ before(async () => {
     fs.writeFileSync(path.join(folder, 'sound.wav'), toneWav());
   }
   await startServer();
+  await startSecureServer();
   browser = await launch('profile');
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (server) server.kill();
+  if (secureServer) secureServer.close();
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
@@ -215,6 +248,248 @@ function topLevelRequests(record, scene, level) {
   return [...seen].sort().join('');
 }
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The signed difference b - a of two yaws in degrees, the short way round.
+const turned = (a, b) => ((b - a) % 360 + 540) % 360 - 180;
+
+// The tour of browsertour turns its idle view 30 degrees a second to the right
+// after 1.5 s and fades between scenes over 1.5 s.
+const rotation = { speed: 30, delay: 1500 };
+const fadeTime = 1500;
+
+// `read` gives { yaw (degrees), t (page milliseconds) }. The view turns by about
+// speed x time while idle, stands still from a drag until the delay has passed, and
+// then turns again.
+async function checkIdleRotation(page, read) {
+  const { speed, delay } = rotation;
+  let a = await read();
+  for (let i = 0; i < 100; i++) {
+    await sleep(150);
+    const b = await read();
+    if (Math.abs(turned(a.yaw, b.yaw)) > 0.5) break;
+    a = b;
+  }
+  // Pannellum speeds up over the first frames.
+  await sleep(2000);
+  a = await read();
+  await sleep(1500);
+  const b = await read();
+  const rate = turned(a.yaw, b.yaw) / ((b.t - a.t) / 1000);
+  assert.ok(Math.abs(rate - speed) <= speed * 0.25, `the idle view turned ${rate.toFixed(1)} degrees/s, not ${speed}`);
+
+  await page.mouse.move(width / 2, height / 2);
+  await page.mouse.down();
+  await page.mouse.move(width / 2 + 40, height / 2, { steps: 4 });
+  await page.mouse.up();
+  const released = await read();
+  // The drag's own momentum dies down first.
+  let c = released;
+  for (let previous = null; !previous || Math.abs(turned(previous.yaw, c.yaw)) > 0.05;) {
+    previous = c;
+    await sleep(100);
+    c = await read();
+    if (c.t - released.t > delay * 0.6) break;
+  }
+  await sleep(Math.max(0, released.t + delay * 0.85 - c.t));
+  const d = await read();
+  // The drag turned the view the other way; what is left of its momentum may still
+  // do so, but nothing turns it on the rotation's way.
+  assert.ok(turned(c.yaw, d.yaw) < 0.5, `still turning after a drag: ${c.yaw} then ${d.yaw}`);
+  let e = d;
+  for (let previous = d; e.t - released.t < delay + 5000;) {
+    await sleep(100);
+    e = await read();
+    if (turned(previous.yaw, e.yaw) > 0.5) break;
+    previous = e;
+  }
+  const waited = e.t - released.t;
+  assert.ok(waited >= delay * 0.8 && waited <= delay + 3000,
+            `turned again ${Math.round(waited)} ms after the drag, not after the delay of ${delay} ms`);
+}
+
+// Colour straight ahead while `change` switches scenes: samples of [ms since the
+// switch, colour] for `duration` ms.
+async function sampleSwitch(page, change, duration) {
+  const samples = [];
+  const start = Date.now();
+  await change();
+  while (Date.now() - start < duration) {
+    const before = Date.now();
+    const colour = await centreColour(page);
+    samples.push([(before + Date.now()) / 2 - start, colour]);
+  }
+  return samples;
+}
+
+const near = (a, b, within = tolerance) => a.every((v, i) => Math.abs(v - b[i]) <= within);
+// Where colour c lies between a (0) and b (1), and how far it is off that line.
+function blend(c, a, b) {
+  const ab = b.map((v, i) => v - a[i]);
+  const ac = c.map((v, i) => v - a[i]);
+  const length = ab.reduce((sum, v) => sum + v * v, 0);
+  const t = ab.reduce((sum, v, i) => sum + v * ac[i], 0) / length;
+  const off = Math.sqrt(ac.reduce((sum, v, i) => sum + (v - t * ab[i]) ** 2, 0));
+  return { t, off };
+}
+
+// A fade over `fade` ms: a frame about midway shows both scenes blended, and the new
+// scene shows alone only once most of the fade has passed. `loading` is the time the
+// viewer may take to open the new scene before it fades.
+function checkFade(samples, from, to, fade, loading) {
+  const describe = samples.map(([t, c]) => `${Math.round(t)}ms rgb(${c})`).join(', ');
+  const blended = samples.filter(([, c]) => {
+    const { t, off } = blend(c, from, to);
+    return t > 0.15 && t < 0.85 && off < tolerance;
+  });
+  assert.ok(blended.length > 0, `no frame shows both scenes blended: ${describe}`);
+  const arrived = samples.find(([, c]) => near(c, to, 12));
+  assert.ok(arrived, `the new scene never showed: ${describe}`);
+  assert.ok(arrived[0] >= fade * 0.6, `the new scene showed alone after ${Math.round(arrived[0])} ms: ${describe}`);
+  assert.ok(arrived[0] <= fade + loading + 800, `the new scene showed only after ${Math.round(arrived[0])} ms: ${describe}`);
+}
+
+// The view and scene an address opens, per viewer: `open(url)` gives the page, `view`
+// reads { scene, yaw, pitch, fov } in degrees.
+async function checkAddresses(pageUrl, kit) {
+  const { view, ready } = kit;
+  // The idle view may have started turning right by the time the view is read.
+  const opened = async (fragment) => {
+    const record = await openPage(pageUrl + fragment);
+    await record.page.waitForFunction(ready);
+    const seen = await record.page.evaluate(view);
+    const t = await record.page.evaluate(() => performance.now());
+    seen.turnedBy = (yaw) => {
+      const by = turned(yaw, seen.yaw);
+      return by > -0.5 && by < rotation.speed * Math.max(0, t - rotation.delay) / 1000 + 0.5;
+    };
+    return { record, seen };
+  };
+  // A shared view opens where it was.
+  let { record, seen } = await opened('#scene=BigHall&yaw=30&pitch=10&fov=60');
+  assert.equal(seen.scene, 'BigHall');
+  assert.ok(seen.turnedBy(30) && Math.abs(seen.pitch - 10) < 0.5 && Math.abs(seen.fov - 60) < 0.5,
+            `opened at ${JSON.stringify(seen)}`);
+  // The address follows the view, replacing its history entry.
+  const page = record.page;
+  const entries = await page.evaluate(() => history.length);
+  await page.evaluate(kit.still);
+  await page.evaluate(kit.look, -45, -20);
+  await page.waitForFunction(() => /[#&]yaw=-45(&|$)/.test(location.hash) && /[#&]pitch=-20(&|$)/.test(location.hash),
+                             { timeout: 5000 });
+  assert.match(await page.evaluate(() => location.hash), /^#scene=BigHall&yaw=-45&pitch=-20&fov=[\d.]+$/);
+  assert.equal(await page.evaluate(() => history.length), entries);
+  assertClean(record);
+  await page.close();
+
+  // Values out of range are clamped; an unknown scene, or one that is markup, opens
+  // the tour as usual; nothing in the address runs.
+  ({ record, seen } = await opened('#scene=BigHall&yaw=7230&pitch=500&fov=abc'));
+  assert.equal(seen.scene, 'BigHall');
+  assert.ok(seen.turnedBy(30) && seen.pitch > 30, `opened at ${JSON.stringify(seen)}`);
+  await record.page.close();
+  for (const fragment of ['#scene=Nowhere&yaw=50&pitch=5',
+                          '#scene=%3Cimg%20src%3Dx%20onerror%3D%22window.pwned%3D1%22%3E&yaw=1e999&pitch=NaN',
+                          '#scene=__proto__&yaw=10', '#yaw=<b>&scene']) {
+    ({ record, seen } = await opened(fragment));
+    assert.equal(seen.scene, 'LivingRoom', fragment);
+    assert.ok(seen.turnedBy(0) && Math.abs(seen.pitch) < 0.5, `${fragment}: ${JSON.stringify(seen)}`);
+    await assertNoScriptRan(record.page);
+    assertClean(record);
+    await record.page.close();
+  }
+}
+
+// The Share button puts the view's address on the clipboard, or into a field where
+// the clipboard is refused.
+async function checkShare(page, origin) {
+  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
+  await page.click('#shareButton');
+  await page.waitForFunction(() => !document.getElementById('sharePanel').classList.contains('hidden'));
+  const copied = await page.evaluate(async () => ({ text: await navigator.clipboard.readText(), href: location.href }));
+  assert.equal(copied.text, copied.href);
+  assert.match(copied.text, /#scene=[^&]+&yaw=/);
+  await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
+  await page.click('#shareButton');
+  await page.waitForFunction(() => {
+    const field = document.querySelector('#sharePanel input');
+    return getComputedStyle(field).display !== 'none' && field.value === location.href;
+  });
+  assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('#sharePanel input')), true);
+  await page.click('#sharePanel .close');
+}
+
+// The gallery lists every scene with its picture and name, marks the current one,
+// and goes where it is clicked or where the keyboard chooses.
+async function checkGallery(page, names, currentScene, waitForScene) {
+  assert.equal(await page.$eval('#gallery', (e) => getComputedStyle(e).display), 'none');
+  await page.click('#galleryButton');
+  await page.waitForFunction(() => {
+    const pictures = [...document.querySelectorAll('#gallery img')];
+    return getComputedStyle(document.getElementById('gallery')).display !== 'none'
+      && pictures.length > 0 && pictures.every((img) => img.complete && img.naturalWidth > 0);
+  }, { timeout: 10000 });
+  const items = await page.$$eval('.vt-gallery-item', (list) => list.map((item) => ({
+    id: item.getAttribute('data-id'), name: item.querySelector('span').textContent,
+    picture: [item.querySelector('img').naturalWidth, item.querySelector('img').naturalHeight],
+    current: item.getAttribute('aria-current') === 'true', markup: item.querySelectorAll('span *').length,
+  })));
+  assert.deepEqual(items.map((i) => i.name), names);
+  assert.deepEqual(items.filter((i) => i.current).map((i) => i.id), [await currentScene()]);
+  for (const item of items) {
+    assert.deepEqual(item.picture, [320, 180], item.name);
+    assert.equal(item.markup, 0, item.name);
+  }
+  // The keyboard reaches every item: opening focuses the current one, arrows move on.
+  const focused = [];
+  for (let i = 0; i < items.length; i++) {
+    focused.push(await page.evaluate(() => document.activeElement.getAttribute('data-id')));
+    await page.keyboard.press('ArrowRight');
+  }
+  assert.deepEqual([...focused].sort(), items.map((i) => i.id).sort());
+  // Enter on an item goes there; a click on another too.
+  const other = items.find((i) => !i.current).id;
+  while (await page.evaluate(() => document.activeElement.getAttribute('data-id')) !== other)
+    await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  await waitForScene(other);
+  await page.waitForFunction((id) => document.querySelector('.vt-gallery-item[aria-current="true"]')
+    .getAttribute('data-id') === id, {}, other);
+  const last = items[items.length - 1].id === other ? items[0].id : items[items.length - 1].id;
+  await page.click(`.vt-gallery-item[data-id="${last}"]`);
+  await waitForScene(last);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#gallery', (e) => getComputedStyle(e).display), 'none');
+}
+
+const marzipanoKit = {
+  ready: () => window.tour && window.tour.current(),
+  view: () => {
+    const v = window.tour.current().view;
+    return { scene: window.tour.current().data.id, yaw: v.yaw() * 180 / Math.PI, pitch: -v.pitch() * 180 / Math.PI,
+             fov: v.fov() * 180 / Math.PI };
+  },
+  look: (yaw, pitch) => window.tour.current().view.setParameters({ yaw: yaw * Math.PI / 180,
+                                                                   pitch: -pitch * Math.PI / 180 }),
+  still: () => {
+    window.tour.viewer.setIdleMovement(Infinity, null);
+    window.tour.viewer.stopMovement();
+  },
+};
+const pannellumKit = {
+  ready: () => window.viewer && window.viewer.isLoaded(),
+  view: () => ({ scene: window.viewer.getScene(), yaw: window.viewer.getYaw(), pitch: window.viewer.getPitch(),
+                 fov: window.viewer.getHfov() }),
+  look: (yaw, pitch) => {
+    window.viewer.setPitch(pitch, false);
+    window.viewer.setYaw(yaw, false);
+  },
+  // Pannellum also ends the move back to the first pitch it makes when it starts turning.
+  still: () => {
+    window.tour.turning(false);
+    window.viewer.stopMovement();
+  },
+};
+
 describe('Marzipano tour', () => {
   let record, page;
   // Marzipano's pitch grows downwards; the editor's latitude upwards.
@@ -237,6 +512,16 @@ describe('Marzipano tour', () => {
     const names = await page.$$eval('#sceneList .scene', (links) => links.map((a) => a.textContent));
     assert.deepEqual(names, ['Living Room', 'Big Hall', 'Tiny']);
     assertClean(record);
+  });
+
+  test('the idle view turns, stops on a drag and turns again after the delay', async () => {
+    await checkIdleRotation(page, () => page.evaluate(() => ({
+      yaw: window.tour.current().view.yaw() * 180 / Math.PI, t: performance.now() })));
+    // Still from here on, for the checks that look in given directions.
+    await page.evaluate(() => {
+      window.tour.viewer.setIdleMovement(Infinity, null);
+      window.tour.viewer.stopMovement();
+    });
   });
 
   test('every direction shows the colours the editor shows', async () => {
@@ -280,7 +565,7 @@ describe('Marzipano tour', () => {
     assert.match(transform, /^rotate\(1\.570\d*rad\)$/); // a quarter turn clockwise
     await icon.click();
     await page.waitForFunction(() => window.tour.current().data.id === 'BigHall');
-    await settle(page, 1200);
+    await settle(page, fadeTime + 500);
     const view = await page.evaluate(() => {
       const v = window.tour.current().view;
       return { yaw: v.yaw(), pitch: v.pitch() };
@@ -297,9 +582,31 @@ describe('Marzipano tour', () => {
     await page.click('#sceneList .scene[data-id="BigHall"]');
     await page.waitForFunction(() => window.tour.current().data.id === 'BigHall');
     await look(0, 0, 0.5);
-    await settle(page, 1200);
+    await settle(page, fadeTime + 500);
     assertColour(await centreColour(page), colours.scenes[1][0], 'hall, front');
     assertClean(record);
+  });
+
+  test('a scene change fades over the tour\'s fade time', async () => {
+    const samples = await sampleSwitch(page, () => switchTo('LivingRoom'), fadeTime + 1500);
+    checkFade(samples, colours.scenes[1][0], colours.scenes[0][0], fadeTime, 0);
+    assertClean(record);
+  });
+
+  test('the gallery lists every scene and goes where it is chosen', async () => {
+    await checkGallery(page, ['Living Room', 'Big Hall', 'Tiny'], currentId,
+                       (id) => page.waitForFunction((id) => window.tour.current().data.id === id, {}, id));
+    assertClean(record);
+  });
+
+  test('Share copies the address of the view', async () => {
+    await checkShare(page, baseUrl);
+    assertClean(record);
+  });
+
+  test('an address names the scene and view it opens, and follows the view', async () => {
+    await checkAddresses(baseUrl + '/marzipano/mtour.html', marzipanoKit);
+    await page.bringToFront();
   });
 
   for (const [scene, top] of [['BigHall', 4], ['Tiny', 1]]) {
@@ -339,6 +646,12 @@ describe('Pannellum tour', () => {
     assert.equal(await page.evaluate(() => window.viewer.getScene()), 'LivingRoom');
     assert.equal(await page.title(), 'Browser Tour');
     assertClean(record);
+  });
+
+  test('the idle view turns, stops on a drag and turns again after the delay', async () => {
+    await checkIdleRotation(page, () => page.evaluate(() => ({ yaw: window.viewer.getYaw(), t: performance.now() })));
+    await page.evaluate(pannellumKit.still);
+    await settle(page);
   });
 
   test('every direction shows the colours the editor shows', async () => {
@@ -386,6 +699,34 @@ describe('Pannellum tour', () => {
     assertClean(record);
   });
 
+  test('a scene change fades over the tour\'s fade time', async () => {
+    await look(0, 0, 50);
+    await settle(page);
+    const samples = await sampleSwitch(page, () => page.evaluate(() => window.viewer.loadScene('LivingRoom', 0, 0, 50)),
+                                       fadeTime + 2500);
+    checkFade(samples, colours.scenes[1][0], colours.scenes[0][0], fadeTime, 1000);
+    await waitForScene('LivingRoom');
+    assertClean(record);
+  });
+
+  test('the gallery lists every scene and goes where it is chosen', async () => {
+    // The configuration keeps its scenes by name.
+    await checkGallery(page, ['Big Hall', 'Living Room', 'Tiny'], () => page.evaluate(() => window.viewer.getScene()),
+                       waitForScene);
+    await settle(page, 2500);
+    assertClean(record);
+  });
+
+  test('Share copies the address of the view', async () => {
+    await checkShare(page, baseUrl);
+    assertClean(record);
+  });
+
+  test('an address names the scene and view it opens, and follows the view', async () => {
+    await checkAddresses(baseUrl + '/pannellum/ptour.html', pannellumKit);
+    await page.bringToFront();
+  });
+
   for (const [scene, top] of [['BigHall', 4], ['Tiny', 1]]) {
     test(`${scene}: every level loads at full zoom without a missing tile`, async () => {
       if (await page.evaluate(() => window.viewer.getScene()) !== scene) {
@@ -411,7 +752,8 @@ const hostileText = (what) => `${what} <b>bold</b> "q" 'a' & co </script><script
   + `<img src=x onerror="window.pwned='${what} img'">`;
 const hostileTitle = hostileText('title') + ' $TITLE$ $MPSCENESLIST$';
 const hostileAuthor = hostileText('author') + " $& $' $$";
-const hostileScenes = ['Hall "one" <b>1</b> & <i>x</i>', '$TITLE$', '__proto__'];
+const hostileScenes = ['Hall "one" <b>1</b> & <i>x</i> <img src=x onerror="window.pwned=\'scene\'">', '$TITLE$',
+                       '__proto__'];
 const infoAddress = "javascript:window.pwned='info address'";
 
 // Links and sources the page holds: none may run script or carry a data address.
@@ -581,6 +923,42 @@ for (const [viewer, kit] of Object.entries(hostileViewers)) {
       assertClean(record);
     });
 
+    test('the gallery shows every scene name as text, and the tour changes scenes without a fade', async () => {
+      await page.click('#galleryButton');
+      await page.waitForFunction(() => [...document.querySelectorAll('#gallery img')]
+        .every((img) => img.complete && img.naturalWidth > 0));
+      const names = await page.$$eval('.vt-gallery-item span', (l) => l.map((e) => e.textContent));
+      assert.deepEqual([...names].sort(), [...hostileScenes].sort());
+      assert.equal(await page.$$eval('.vt-gallery-item span *', (l) => l.length), 0);
+      assert.equal(await page.$$eval('#gallery img', (l) => l.length), 3);
+      // The tour's fade is 0: the next scene is there at once and stays.
+      const start = await page.evaluate(kit.scene);
+      const before = await centreColour(page);
+      // Pannellum fades through a picture of the scene it leaves.
+      await page.evaluate(() => {
+        window.fadePictures = 0;
+        new MutationObserver((changes) => changes.forEach((change) => change.addedNodes.forEach((node) => {
+          if (node.classList && node.classList.contains('pnlm-fade-img')) window.fadePictures++;
+        }))).observe(document.body, { childList: true, subtree: true });
+      });
+      await page.click('.vt-gallery-item[data-id="$TITLE$"]');
+      await page.waitForFunction(`(${kit.scene})() === '$TITLE$'`);
+      if (viewer === 'pannellum') {
+        await ready('$TITLE$');
+        assert.equal(await page.evaluate(() => window.fadePictures), 0);
+      } else {
+        const samples = [];
+        for (let i = 0; i < 3; i++) samples.push(await centreColour(page));
+        assert.ok(!near(samples[0], before), `the scene did not change at once: rgb(${before}), rgb(${samples[0]})`);
+        assert.ok(samples.every((c) => near(c, samples[0])), `the view still changed: ${JSON.stringify(samples)}`);
+      }
+      await page.keyboard.press('Escape');
+      await page.evaluate(kit.back);
+      await ready(start);
+      await assertNoScriptRan(page);
+      assertClean(record);
+    });
+
     test('links lead to the scenes named $TITLE$ and __proto__; one without destination goes nowhere', async () => {
       const start = await page.evaluate(kit.scene);
       for (const [tip, scene] of [['$TITLE$', '$TITLE$'], [hostileText('link'), '__proto__'], ['', start]]) {
@@ -597,6 +975,242 @@ for (const [viewer, kit] of Object.entries(hostileViewers)) {
       }
       await assertNoScriptRan(page);
       assertClean(record);
+    });
+
+    after(() => page.close());
+  });
+}
+
+// The size of a JPEG from its frame header; null for anything else.
+function jpegSize(bytes) {
+  if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+  for (let at = 2; at + 9 < bytes.length;) {
+    if (bytes[at] !== 0xff) return null;
+    const marker = bytes[at + 1];
+    const length = bytes.readUInt16BE(at + 2);
+    if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
+      return [bytes.readUInt16BE(at + 7), bytes.readUInt16BE(at + 5)];
+    at += 2 + length;
+  }
+  return null;
+}
+
+// Two fingers on the screen, moving apart from `gap` to `gap` * 4 around (x, y).
+async function pinch(cdp, x, y, gap) {
+  const points = (g) => [{ x: x - g / 2, y }, { x: x + g / 2, y }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(gap) });
+  for (let step = 1; step <= 8; step++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(gap * (1 + 3 * step / 8)) });
+    await sleep(30);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function swipe(cdp, x, y, dx) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  for (let step = 1; step <= 6; step++)
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + dx * step / 6, y }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) '
+  + 'Chrome/130.0.0.0 Mobile Safari/537.36';
+
+// Per viewer: the view in degrees, how to stop its idle turning, how to look somewhere,
+// and where the info point's text is.
+const phoneViewers = {
+  marzipano: Object.assign({}, marzipanoKit, {
+    page: 'mtour.html',
+    lookAt: (yaw, pitch, fov) => window.tour.current().view.setParameters(
+      { yaw: yaw * Math.PI / 180, pitch: -pitch * Math.PI / 180, fov: fov * Math.PI / 180 }),
+    info: '.info-hotspot img',
+    infoText: '.info-hotspot.open .panel',
+    link: '.link-hotspot img',
+    scene: () => window.tour.current().data.id,
+  }),
+  pannellum: Object.assign({}, pannellumKit, {
+    page: 'ptour.html',
+    lookAt: (yaw, pitch, fov) => {
+      window.viewer.setHfov(fov, false);
+      window.viewer.setPitch(pitch, false);
+      window.viewer.setYaw(yaw, false);
+    },
+    info: '.pnlm-hotspot-base.pnlm-info',
+    infoText: '.pnlm-tooltip.vt-open span',
+    link: '.pnlm-hotspot-base.pnlm-scene',
+    scene: () => window.viewer.getScene(),
+  }),
+};
+
+for (const [viewer, kit] of Object.entries(phoneViewers)) {
+  describe(`${viewer} tour on a phone`, () => {
+    let record, page, cdp;
+    const images = [];
+    const view = () => page.evaluate(kit.view);
+    // Readings for `duration` ms ending at the one given, as a sensor reports on and
+    // on; the browser passes a few of them a second to the page.
+    const orient = async (alpha, beta, gamma, duration = 800) => {
+      for (const start = Date.now(), i = { n: 0 }; Date.now() - start < duration; i.n++) {
+        await cdp.send('DeviceOrientation.setDeviceOrientationOverride',
+                       { alpha: (alpha + (i.n % 2) * 0.01) % 360, beta, gamma });
+        await sleep(50);
+      }
+      await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha, beta, gamma });
+      await sleep(300);
+    };
+
+    before(async () => {
+      page = await browser.newPage();
+      await page.setUserAgent(phoneAgent);
+      await page.setViewport(phone);
+      cdp = await page.createCDPSession();
+      // Held upright, facing the direction alpha counts from.
+      await orient(0, 90, 0);
+      page.on('response', async (response) => {
+        if (!/\.jpg$/.test(new URL(response.url()).pathname) || response.status() !== 200) return;
+        try {
+          images.push([response.url(), jpegSize(await response.buffer())]);
+        } catch (e) {
+          // A body the page no longer holds; its size does not matter.
+        }
+      });
+      record = { page, failures: [], errors: [] };
+      page.on('requestfailed', (r) => {
+        const reason = r.failure() ? r.failure().errorText : '';
+        if (reason !== 'net::ERR_ABORTED') record.failures.push(reason + ' ' + r.url());
+      });
+      page.on('response', (r) => { if (r.status() >= 400) record.failures.push(r.status() + ' ' + r.url()); });
+      page.on('pageerror', (e) => record.errors.push(String(e)));
+      await page.goto(`${secureUrl}/${viewer}/${kit.page}`, { waitUntil: 'load' });
+      await page.waitForFunction(kit.ready);
+      await page.evaluate(kit.still);
+      await settle(page, 2500);
+    });
+
+    test('every control is large enough for a finger and nothing scrolls sideways', async () => {
+      const small = await page.evaluate(() => {
+        const found = [];
+        document.querySelectorAll('button, .control, .vt-control, .pnlm-control, .pnlm-zoom-in, .pnlm-zoom-out, '
+                                  + '.pnlm-hotspot-base, .link-hotspot img, .info-hotspot img, #sceneList a')
+          .forEach((e) => {
+            const box = e.getBoundingClientRect();
+            const shown = getComputedStyle(e).display !== 'none' && getComputedStyle(e).visibility !== 'hidden'
+              && box.width > 0 && box.height > 0 && e.closest('.hidden') === null;
+            if (shown && (box.width < 44 || box.height < 44))
+              found.push(`${e.tagName}#${e.id}.${e.className} ${box.width.toFixed(1)}x${box.height.toFixed(1)}`);
+          });
+        return found;
+      });
+      assert.deepEqual(small, []);
+      const scroll = await page.evaluate(() => ({ page: document.scrollingElement.scrollWidth, body: document.body.scrollWidth,
+                                                  inner: window.innerWidth }));
+      assert.ok(scroll.page <= scroll.inner && scroll.body <= scroll.inner, JSON.stringify(scroll));
+      assertClean(record);
+    });
+
+    // Pannellum follows only after ten readings, and headless Chromium passes the
+    // emulated sensor's readings to the page only a few times a second: its view did
+    // not move within this check's time.
+    test('the view follows the emulated device, in portrait and in landscape', {
+      skip: viewer === 'pannellum' && 'Pannellum does not follow the emulated sensor in headless Chromium',
+    }, async () => {
+      await page.waitForSelector('#gyroButton:not(.hidden)', { timeout: 10000 });
+      await page.tap('#gyroButton');
+      await page.waitForFunction(() => document.getElementById('gyroButton').getAttribute('aria-pressed') === 'true');
+      // Pannellum passes over the first ten readings after following starts.
+      await orient(0, 90, 0, 3500);
+      const start = await view();
+      assert.ok(Math.abs(start.pitch) < 2, `held upright, the view looks at the horizon: ${JSON.stringify(start)}`);
+      // Turning the device 30 degrees to the right turns the view with it; tilting
+      // it up 10 degrees looks up.
+      await orient(330, 100, 0);
+      await sleep(800);
+      const turnedRight = await view();
+      assert.ok(Math.abs(turned(start.yaw, turnedRight.yaw) - 30) < 3 && Math.abs(turnedRight.pitch - 10) < 3,
+                `from ${JSON.stringify(start)} to ${JSON.stringify(turnedRight)}`);
+
+      await page.setViewport(Object.assign({}, phone, { width: phone.height, height: phone.width, isLandscape: true }));
+      // Held upright on its side, then turned 30 degrees to the right and tilted down 10.
+      await orient(0, 0, -90);
+      await sleep(800);
+      const side = await view();
+      assert.ok(Math.abs(side.pitch) < 3, `held upright on its side: ${JSON.stringify(side)}`);
+      await orient(330, 0, -80);
+      await sleep(800);
+      const sideTurned = await view();
+      assert.ok(Math.abs(turned(side.yaw, sideTurned.yaw) - 30) < 3 && Math.abs(sideTurned.pitch + 10) < 3,
+                `from ${JSON.stringify(side)} to ${JSON.stringify(sideTurned)}`);
+
+      // A swipe takes the view back from the device.
+      await swipe(cdp, 300, 200, 60);
+      await page.waitForFunction(() => document.getElementById('gyroButton').getAttribute('aria-pressed') === 'false');
+      // The idle rotation comes back after its delay; it is not what is checked here.
+      await page.evaluate(kit.still);
+      const after = await view();
+      await orient(0, 90, 0);
+      await sleep(600);
+      const later = await view();
+      assert.ok(Math.abs(turned(after.yaw, later.yaw)) < 1, `still following: ${JSON.stringify(after)} ${JSON.stringify(later)}`);
+      await page.setViewport(phone);
+      await settle(page, 500);
+      assertClean(record);
+    });
+
+    test('a tap opens the info point, whose text fits the screen, and a tap on a link follows it', async () => {
+      await page.evaluate(kit.lookAt, -60, 10, 90);
+      await settle(page);
+      const spot = await page.$(kit.info);
+      const [x, y] = centreOf(await spot.boundingBox());
+      // In the middle of a phone's screen the Marzipano panel, which opens to the right
+      // of its point, would run off the screen unless moved.
+      const [edgeX, edgeY] = [x, y];
+      await page.touchscreen.tap(edgeX, edgeY);
+      await page.waitForSelector(kit.infoText, { visible: true, timeout: 5000 });
+      const box = await page.$eval(kit.infoText, (e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, text: e.textContent };
+      });
+      assert.match(box.text, /Fireplace/);
+      assert.ok(box.left >= 0 && box.right <= phone.width && box.top >= 0 && box.bottom <= phone.height,
+                `the text lies at ${JSON.stringify(box)}`);
+      assert.ok(x > 0 && y > 0);
+
+      await page.evaluate(kit.lookAt, 60, -10, 90);
+      await settle(page);
+      const link = await page.$(kit.link);
+      const [lx, ly] = centreOf(await link.boundingBox());
+      await page.touchscreen.tap(lx, ly);
+      await page.waitForFunction(`(${kit.scene})() === 'BigHall'`, { timeout: 10000 });
+      await settle(page, fadeTime + 1000);
+      assertClean(record);
+    });
+
+    test('a pinch zooms in', async () => {
+      assert.equal(await page.evaluate(kit.scene), 'BigHall');
+      await page.evaluate(kit.lookAt, 0, 0, 90);
+      await settle(page);
+      const before = await view();
+      await pinch(cdp, phone.width / 2, phone.height / 2, 60);
+      await settle(page, 300);
+      const after = await view();
+      assert.ok(after.fov < before.fov * 0.9, `field of view ${before.fov} became ${after.fov}`);
+    });
+
+    test('the tiles stay within a phone\'s texture limits', async () => {
+      const limit = await page.evaluate(() => {
+        const gl = document.createElement('canvas').getContext('webgl');
+        return gl ? gl.getParameter(gl.MAX_TEXTURE_SIZE) : 0;
+      });
+      // Phones allow textures of 4096 pixels at least; the viewers ask for tiles only.
+      const largest = Math.min(4096, limit);
+      const sizes = images.filter(([, size]) => size);
+      assert.ok(sizes.length > 12, `${sizes.length} pictures loaded`);
+      const big = sizes.filter(([url, [w, h]]) => !/preview\.jpg$/.test(url) && Math.max(w, h) > 512);
+      assert.deepEqual(big, []);
+      assert.ok(sizes.every(([, [w, h]]) => Math.max(w, h) <= largest), `limit ${largest}`);
+      const sceneOf = (url) => decodeURIComponent(new URL(url).pathname.split('/')[2]);
+      assert.ok(sizes.some(([url]) => sceneOf(url) === 'BigHall'));
     });
 
     after(() => page.close());
@@ -620,6 +1234,8 @@ describe('Pannellum tour without WebGL', () => {
     assert.equal(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl')), false);
     await page.waitForSelector('.pnlm-world .pnlm-face', { timeout: 20000 });
     await page.waitForFunction(() => document.querySelectorAll('.pnlm-world .pnlm-face').length === 6);
+    await page.evaluate(pannellumKit.still);
+    await page.evaluate(() => { window.viewer.setPitch(0, false); window.viewer.setYaw(0, false); });
     await settle(page, 2500);
     assertColour(await centreColour(page), colours.scenes[0][0], 'front face without WebGL');
     assertClean(record);

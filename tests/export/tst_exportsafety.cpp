@@ -190,6 +190,7 @@ void TestExportSafety::plantedLinksAreReplaced_data()
     QTest::newRow("tile row folder") << "--marzipano" << "Hall/1/f/0" << true << QStringList();
     QTest::newRow("tile") << "--marzipano" << "Hall/1/f/0/0.jpg" << false << QStringList();
     QTest::newRow("preview") << "--marzipano" << "Hall/preview.jpg" << false << QStringList();
+    QTest::newRow("gallery picture") << "--pannellum" << "Hall/thumbnail.jpg" << false << QStringList();
     QTest::newRow("vticons") << "--marzipano" << "vticons" << true << QStringList();
     QTest::newRow("icon") << "--marzipano" << "vticons/winfo.png" << false << QStringList();
     QTest::newRow("library file replaced") << "--pannellum" << "pannellum.js" << false
@@ -323,6 +324,12 @@ void TestExportSafety::sourcesAreNeverOverwritten_data()
     QTest::addColumn<QString>("linkedImage"); // where the image really is when its path is a link
     QTest::newRow("preview over the image") << "site/tour.vtp" << "site/Kitchen/preview.jpg" << "Kitchen" << "site"
         << "The export would write %1/site/Kitchen/preview.jpg, which is the image of scene Kitchen" << QString();
+    QTest::newRow("gallery picture over the image") << "site/tour.vtp" << "site/Kitchen/thumbnail.jpg" << "Kitchen"
+        << "site" << "The export would write %1/site/Kitchen/thumbnail.jpg, which is the image of scene Kitchen"
+        << QString();
+    QTest::newRow("fallback face over the image") << "site/tour.vtp" << "site/Kitchen/fallback/f.jpg" << "Kitchen"
+        << "site" << "The export would write %1/site/Kitchen/fallback/f.jpg, which is the image of scene Kitchen"
+        << QString();
     QTest::newRow("tile over the image") << "site/tour.vtp" << "site/Kitchen/1/f/0/0.jpg" << "Kitchen" << "site"
         << "The export would write %1/site/Kitchen/1/f/0/0.jpg, which is the image of scene Kitchen" << QString();
     QTest::newRow("preview over the project") << "site/Hall/preview.jpg" << "photos/hall.jpg" << "Hall" << "site"

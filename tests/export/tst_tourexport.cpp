@@ -95,6 +95,10 @@ private slots:
 
     void marzipanoFolder();
     void marzipanoHotspots();
+    void marzipanoSettings_data();
+    void marzipanoSettings();
+    void sceneThumbnails_data();
+    void sceneThumbnails();
     void marzipanoLevels_data();
     void marzipanoLevels();
     void pannellumFolder();
@@ -139,7 +143,7 @@ void TestTourExport::marzipanoFolder()
     QCOMPARE(config.value("initialscene").toString(), QStringLiteral("HallEastWest"));
     QCOMPARE(config.value("settings").toObject(),
              QJsonObject({{"mouseViewMode", "drag"}, {"autorotateEnabled", false},
-                          {"fullscreenButton", true}, {"viewControlButtons", true}}));
+                          {"fullscreenButton", true}, {"viewControlButtons", true}, {"sceneFadeDuration", 2000}}));
     const QJsonArray scenes = config.value("scenes").toArray();
     QCOMPARE(scenes.size(), 2);
     const QJsonObject first = scenes.at(0).toObject();
@@ -169,6 +173,81 @@ void TestTourExport::marzipanoFolder()
                           "<a href='#' class='scene' data-id='HallEastWest'><li class='text'>Hall: East/West</li></a>\n"));
     QVERIFY(!page.contains("$MPSCENESLIST$"));
     QVERIFY(!page.contains("$TITLE$"));
+}
+
+void TestTourExport::marzipanoSettings_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("fade");
+    QTest::addColumn<QJsonObject>("expected");
+    const QJsonObject fixed{{"mouseViewMode", "drag"}, {"fullscreenButton", true}, {"viewControlButtons", true}};
+    auto with = [&fixed](const QJsonObject &more) {
+        QJsonObject object = fixed;
+        for (auto it = more.begin(); it != more.end(); ++it)
+            object.insert(it.key(), it.value());
+        return object;
+    };
+    // Tours from before the speed keep a still view.
+    QTest::newRow("no speed") << 0 << 5000 << 2000
+                              << with({{"autorotateEnabled", false}, {"sceneFadeDuration", 2000}});
+    QTest::newRow("turns right") << 12 << 3000 << 800
+                                 << with({{"autorotateEnabled", true}, {"autorotateSpeed", 12},
+                                          {"autorotateDelay", 3000}, {"sceneFadeDuration", 800}});
+    QTest::newRow("turns left at once, no fade")
+        << -5 << 0 << 0
+        << with({{"autorotateEnabled", true}, {"autorotateSpeed", -5}, {"autorotateDelay", 0},
+                 {"sceneFadeDuration", 0}});
+    // A negative delay never starts the rotation; a negative fade keeps the viewer's own.
+    QTest::newRow("never starts, viewer's fade") << 20 << -1 << -1 << with({{"autorotateEnabled", false}});
+}
+
+void TestTourExport::marzipanoSettings()
+{
+    QFETCH(int, speed);
+    QFETCH(int, delay);
+    QFETCH(int, fade);
+    Tour tour;
+    tour.setAutoRotateSpeed(speed);
+    tour.setAutoRotate(delay);
+    tour.setSceneFade(fade);
+    QTEST(MarzipanoExport::settings(tour), "expected");
+}
+
+void TestTourExport::sceneThumbnails_data()
+{
+    QTest::addColumn<bool>("marzipano");
+    QTest::newRow("marzipano") << true;
+    QTest::newRow("pannellum") << false;
+}
+
+void TestTourExport::sceneThumbnails()
+{
+    QFETCH(bool, marzipano);
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = ws.tour(512);
+    // The first scene is not where the tour starts: its picture looks north, which
+    // lies on its left face.
+    tour.scene(0).setNorthOffsetLon(-90000);
+    RecordingProgress progress;
+    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
+
+    // The starting scene's picture shows its first view: 90 degrees right, its right face.
+    const struct {
+        const char *folder;
+        int scene;
+        int face;
+    } expected[] = {{"LivingRoom", 0, 3}, {"HallEastWest", 1, 1}};
+    for (const auto &e : expected) {
+        const QImage thumbnail(ws.output() + "/" + e.folder + "/thumbnail.jpg");
+        QCOMPARE(thumbnail.size(), QSize(320, 180));
+        const QColor seen = thumbnail.pixelColor(160, 90);
+        const QColor face = ExportFixture::faceColour(e.scene, e.face);
+        QVERIFY2(qAbs(seen.red() - face.red()) < 12 && qAbs(seen.green() - face.green()) < 12
+                     && qAbs(seen.blue() - face.blue()) < 12,
+                 qPrintable(QStringLiteral("%1: %2 instead of %3").arg(e.folder, seen.name(), face.name())));
+    }
 }
 
 void TestTourExport::marzipanoHotspots()
@@ -345,6 +424,12 @@ void TestTourExport::pannellumDefaults()
     QCOMPARE(more.value("author").toString(), QStringLiteral("Ann"));
     QCOMPARE(more.value("sceneFadeDuration").toInt(), 500);
     QVERIFY(!more.contains("autoRotateInactivityDelay"));
+    // Without a speed the viewer gets none; it turns left for a positive one.
+    QVERIFY(!more.contains("autoRotate"));
+    tour.setAutoRotateSpeed(15);
+    QCOMPARE(PannellumExport::defaults(tour).value("autoRotate").toInt(), -15);
+    tour.setAutoRotateSpeed(-4);
+    QCOMPARE(PannellumExport::defaults(tour).value("autoRotate").toInt(), 4);
 }
 
 void TestTourExport::pannellumHotspots()

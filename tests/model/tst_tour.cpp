@@ -4,7 +4,7 @@
 
 namespace {
 
-enum Setter { Title, Author, StartingScene, StartingLat, StartingLon, AutoRotate, SceneFade,
+enum Setter { Title, Author, StartingScene, StartingLat, StartingLon, AutoRotate, AutoRotateSpeed, SceneFade,
               Compass, AutoLoad, Debug };
 
 // The tour marks itself only on a real change: same value, no mark.
@@ -19,6 +19,7 @@ void callWithCurrentValue(Tour &tour, int setter)
         tour.setStartingScene(tour.startingScene(), tour.startingSceneLat(), tour.startingSceneLon());
         break;
     case AutoRotate: tour.setAutoRotate(tour.autoRotate()); break;
+    case AutoRotateSpeed: tour.setAutoRotateSpeed(tour.autoRotateSpeed()); break;
     case SceneFade: tour.setSceneFade(tour.sceneFade()); break;
     case Compass: tour.setCompass(tour.compass()); break;
     case AutoLoad: tour.setAutoLoad(tour.autoLoad()); break;
@@ -38,6 +39,7 @@ void callWithNewValue(Tour &tour, int setter)
     case StartingLat: tour.setStartingScene(scene, lat + 1, lon); break;
     case StartingLon: tour.setStartingScene(scene, lat, lon + 1); break;
     case AutoRotate: tour.setAutoRotate(tour.autoRotate() + 1); break;
+    case AutoRotateSpeed: tour.setAutoRotateSpeed(tour.autoRotateSpeed() - 1); break;
     case SceneFade: tour.setSceneFade(tour.sceneFade() + 1); break;
     case Compass: tour.setCompass(!tour.compass()); break;
     case AutoLoad: tour.setAutoLoad(!tour.autoLoad()); break;
@@ -82,6 +84,7 @@ void TestTour::defaults()
     QCOMPARE(tour.startingSceneLat(), 0);
     QCOMPARE(tour.startingSceneLon(), 0);
     QCOMPARE(tour.autoRotate(), 5000);
+    QCOMPARE(tour.autoRotateSpeed(), 0);
     QCOMPARE(tour.sceneFade(), 2000);
     QCOMPARE(tour.compass(), false);
     QCOMPARE(tour.autoLoad(), true);
@@ -100,6 +103,7 @@ void TestTour::settersCompareBeforeMarking_data()
     QTest::newRow("startingScene lat") << int(StartingLat);
     QTest::newRow("startingScene lon") << int(StartingLon);
     QTest::newRow("autoRotate") << int(AutoRotate);
+    QTest::newRow("autoRotateSpeed") << int(AutoRotateSpeed);
     QTest::newRow("sceneFade") << int(SceneFade);
     QTest::newRow("compass") << int(Compass);
     QTest::newRow("autoLoad") << int(AutoLoad);
@@ -262,6 +266,7 @@ void TestTour::resetRestoresEveryDefault()
     QCOMPARE(tour.startingSceneLat(), fresh.startingSceneLat());
     QCOMPARE(tour.startingSceneLon(), fresh.startingSceneLon());
     QCOMPARE(tour.autoRotate(), fresh.autoRotate());
+    QCOMPARE(tour.autoRotateSpeed(), fresh.autoRotateSpeed());
     QCOMPARE(tour.sceneFade(), fresh.sceneFade());
     QCOMPARE(tour.compass(), fresh.compass());
     QCOMPARE(tour.autoLoad(), fresh.autoLoad());

@@ -80,6 +80,7 @@ Tour sampleTour(const QString &imageRoot)
     tour.setAuthor(QStringLiteral("Zoë Ünal"));
     tour.setStartingScene(kitchen.id(), -4500, 123456);
     tour.setAutoRotate(0);
+    tour.setAutoRotateSpeed(-12);
     tour.setSceneFade(750);
     tour.setCompass(true);
     tour.setAutoLoad(false);
@@ -109,6 +110,7 @@ void compareTours(const Tour &a, const Tour &b)
     QCOMPARE(a.startingSceneLat(), b.startingSceneLat());
     QCOMPARE(a.startingSceneLon(), b.startingSceneLon());
     QCOMPARE(a.autoRotate(), b.autoRotate());
+    QCOMPARE(a.autoRotateSpeed(), b.autoRotateSpeed());
     QCOMPARE(a.sceneFade(), b.sceneFade());
     QCOMPARE(a.compass(), b.compass());
     QCOMPARE(a.autoLoad(), b.autoLoad());
@@ -201,7 +203,7 @@ void TestTourFile::savedFileHoldsExactlyTheKeys()
 
     QSet<QString> expected;
     for (const char *key : {"numScenes", "title", "author", "startingScene", "startingSceneLat",
-                            "startingSceneLon", "autoRotate", "sceneFade", "compass", "autoLoad",
+                            "startingSceneLon", "autoRotate", "autoRotateSpeed", "sceneFade", "compass", "autoLoad",
                             "debug"})
         expected << QLatin1String(key);
     const char *sceneFields[] = {"id", "imageFolder", "sceneName", "northOffsetLon", "numNodes"};
@@ -349,6 +351,7 @@ void TestTourFile::absentKeysTakeDefaults()
     QVERIFY(writeFile(fileName, "[General]\nnumScenes=1\nscene_0_numNodes=1\nscene_0_node_0_lat=0\n"));
     Tour tour;
     tour.setTitle(QStringLiteral("left over"));
+    tour.setAutoRotateSpeed(30);
     QVERIFY(tour.load(fileName));
 
     QVERIFY(tour.title().isEmpty());
@@ -357,6 +360,8 @@ void TestTourFile::absentKeysTakeDefaults()
     QCOMPARE(tour.autoLoad(), true);
     QCOMPARE(tour.sceneFade(), 2000);
     QCOMPARE(tour.autoRotate(), 5000);
+    // Tours saved before the speed existed keep standing still.
+    QCOMPARE(tour.autoRotateSpeed(), 0);
     QCOMPARE(tour.compass(), false);
     QCOMPARE(tour.debug(), false);
     QCOMPARE(tour.sceneCount(), 1);

@@ -248,6 +248,8 @@ void TestWebImportFormats::marzipanoTool()
     Tour tour;
     QVERIFY(tour.load(dir.filePath("tool.vtp")));
     QCOMPARE(tour.title(), QStringLiteral("Tool Tour"));
+    // Rotation switched on without a speed names none: the view stays still.
+    QCOMPARE(tour.autoRotateSpeed(), 0);
     QCOMPARE(tour.sceneCount(), 2);
     const Scene &lobby = tour.scenes().at(0);
     const Scene &yard = tour.scenes().at(1);

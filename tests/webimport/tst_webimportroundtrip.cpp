@@ -67,6 +67,7 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
     tour.setCompass(true);
     tour.setSceneFade(1500);
     tour.setAutoRotate(3000);
+    tour.setAutoRotateSpeed(-7);
     const QStringList names{QStringLiteral("Kitchen"), QStringLiteral("Hall"), QStringLiteral("Room%s")};
     for (int i = 0; i < 3; ++i) {
         const QString image = folder + QStringLiteral("/images/scene%1.png").arg(i);
@@ -192,6 +193,10 @@ void TestWebImportRoundTrip::roundTrip()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(back.scene(i).sceneName(), original.scene(i).sceneName());
     QCOMPARE(sceneIndex(back, back.startingScene()), 1);
+    // The idle rotation comes back from both viewers.
+    QCOMPARE(back.autoRotateSpeed(), -7);
+    QCOMPARE(back.autoRotate(), 3000);
+    QCOMPARE(back.sceneFade(), 1500);
     if (!marzipano) {
         QCOMPARE(back.compass(), true);
         QCOMPARE(back.sceneFade(), 1500);

@@ -14,7 +14,7 @@ int optreset = 0;
 namespace {
 char emptyText[] = "";
 char *place = emptyText; // scan position inside the current argument
-}
+} // namespace
 
 int getopt(int argc, char *const argv[], const char *optstring)
 {

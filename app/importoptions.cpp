@@ -30,19 +30,18 @@ ImportOptions ImportOptions::parse(const QStringList &arguments)
 
 QString ImportOptions::usage()
 {
-    return QStringLiteral(
-        "Usage: vantora-import [--overwrite] TOUR PROJECT.vtp\n"
-        "Opens a published web tour as a Vantora project.\n"
-        "\n"
-        "TOUR is the tour's folder, its page or its configuration file: a tour exported by\n"
-        "Vantora (mtour.js, ptour.js), a Marzipano tour (data.js and tiles/) or a Pannellum\n"
-        "configuration (a JSON file or a page that starts the viewer). Each scene's panorama\n"
-        "is written into the folder PROJECT-panoramas beside the project.\n"
-        "\n"
-        "  --overwrite  replace PROJECT.vtp and PROJECT-panoramas when they exist\n"
-        "  -h, --help   show this text\n"
-        "\n"
-        "Progress and messages go to standard error; the exit status is 0 on success, 1 on a\n"
-        "failed import (nothing is written then), 2 on a bad command line or when the\n"
-        "project exists and --overwrite is not given.\n");
+    return QStringLiteral("Usage: vantora-import [--overwrite] TOUR PROJECT.vtp\n"
+                          "Opens a published web tour as a Vantora project.\n"
+                          "\n"
+                          "TOUR is the tour's folder, its page or its configuration file: a tour exported by\n"
+                          "Vantora (mtour.js, ptour.js), a Marzipano tour (data.js and tiles/) or a Pannellum\n"
+                          "configuration (a JSON file or a page that starts the viewer). Each scene's panorama\n"
+                          "is written into the folder PROJECT-panoramas beside the project.\n"
+                          "\n"
+                          "  --overwrite  replace PROJECT.vtp and PROJECT-panoramas when they exist\n"
+                          "  -h, --help   show this text\n"
+                          "\n"
+                          "Progress and messages go to standard error; the exit status is 0 on success, 1 on a\n"
+                          "failed import (nothing is written then), 2 on a bad command line or when the\n"
+                          "project exists and --overwrite is not given.\n");
 }

@@ -57,7 +57,10 @@ public:
                     qPrintable(step), f.wall, f.cpu, f.wall / perSceneCount, f.cpu / perSceneCount, f.peakMiB,
                     loadBefore, BenchMeasure::loadAverage());
         std::fflush(stdout);
-        m_lines << QStringLiteral("%1\t%2\t%3\t%4").arg(step).arg(f.wall / perSceneCount).arg(f.cpu / perSceneCount)
+        m_lines << QStringLiteral("%1\t%2\t%3\t%4")
+                       .arg(step)
+                       .arg(f.wall / perSceneCount)
+                       .arg(f.cpu / perSceneCount)
                        .arg(f.peakMiB);
     }
     void note(const QString &line)
@@ -208,12 +211,12 @@ int runOneSize(int scenes, const QString &work, const Options &options)
                                       "XDG_CONFIG_HOME=" + folder + "/config"};
         for (const char *kind : {"cold", "warm"}) {
             const double load = BenchMeasure::loadAverage();
-            const Figures f = BenchMeasure::runChild(
-                options.exporter, {"--marzipano", project, folder + "/export-" + kind}, environment,
-                folder + "/export-" + kind + ".log");
+            const Figures f =
+                BenchMeasure::runChild(options.exporter, {"--marzipano", project, folder + "/export-" + kind},
+                                       environment, folder + "/export-" + kind + ".log");
             if (f.exitCode != 0) {
-                std::fprintf(stderr, "bench_bigtour: vantora-export failed; see %s/export-%s.log\n",
-                             qPrintable(folder), kind);
+                std::fprintf(stderr, "bench_bigtour: vantora-export failed; see %s/export-%s.log\n", qPrintable(folder),
+                             kind);
                 return 1;
             }
             results.add(QStringLiteral("export, ") + kind, f, load, scenes);
@@ -279,8 +282,9 @@ int main(int argc, char *argv[])
     }
     Options options;
     if (!parseOptions(arguments, options)) {
-        std::fprintf(stderr, "usage: xvfb-run -a bench_bigtour [--scenes 10,100] [--work DIR] [--no-export] "
-                             "[--exporter PATH]\n");
+        std::fprintf(stderr,
+                     "usage: xvfb-run -a bench_bigtour [--scenes 10,100] [--work DIR] [--no-export] "
+                     "[--exporter PATH]\n");
         return 2;
     }
     QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/vantora-bigtour-XXXXXX"));
@@ -310,9 +314,9 @@ int main(int argc, char *argv[])
         for (auto it = bySize.first().cbegin(); it != bySize.first().cend(); ++it) {
             const QPair<double, double> a = it.value();
             const QPair<double, double> b = bySize.last().value(it.key());
-            std::printf("  %-26s wall %7.3f -> %7.3f s (%.2fx)   cpu %7.3f -> %7.3f s (%.2fx)\n",
-                        qPrintable(it.key()), a.first, b.first, a.first > 0 ? b.first / a.first : 0, a.second,
-                        b.second, a.second > 0 ? b.second / a.second : 0);
+            std::printf("  %-26s wall %7.3f -> %7.3f s (%.2fx)   cpu %7.3f -> %7.3f s (%.2fx)\n", qPrintable(it.key()),
+                        a.first, b.first, a.first > 0 ? b.first / a.first : 0, a.second, b.second,
+                        a.second > 0 ? b.second / a.second : 0);
         }
     }
     std::printf("bench_bigtour: load average %.2f at the end; work folder %s%s\n", BenchMeasure::loadAverage(),

@@ -24,7 +24,7 @@ namespace {
 
 double cpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
@@ -119,8 +119,8 @@ int main(int argc, char *argv[])
     const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     bool isSide = false;
     const int side = argument.isEmpty() ? 4096 : argument.toInt(&isSide);
-    const QImage face = !argument.isEmpty() && !isSide ? QImage(argument).convertToFormat(QImage::Format_ARGB32)
-                                                       : photoLikeFace(side);
+    const QImage face =
+        !argument.isEmpty() && !isSide ? QImage(argument).convertToFormat(QImage::Format_ARGB32) : photoLikeFace(side);
     if (face.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(argument));
         return 1;

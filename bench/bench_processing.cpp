@@ -65,7 +65,8 @@ void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &m
 
 double peakMiB(int who = RUSAGE_SELF)
 {
-    struct rusage usage {};
+    struct rusage usage {
+    };
     getrusage(who, &usage);
     return usage.ru_maxrss / 1024.0; // ru_maxrss is in KiB on Linux
 }
@@ -73,7 +74,8 @@ double peakMiB(int who = RUSAGE_SELF)
 // User and system CPU time of this process (or of its waited-for children).
 double cpuSeconds(int who = RUSAGE_SELF)
 {
-    struct rusage usage {};
+    struct rusage usage {
+    };
     getrusage(who, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -158,8 +160,8 @@ int comparePngLevels(const QString &facePath)
         t.restart();
         const QImage back = QImage::fromData(buffer.data(), "png");
         std::printf("    zlib level %-8s encode %6.2f s  decode %5.2f s  %6.1f MiB%s\n",
-                    compression < 0 ? "default" : qPrintable(QString::number(compression * 9 / 91)), encode,
-                    seconds(t), buffer.size() / 1048576.0,
+                    compression < 0 ? "default" : qPrintable(QString::number(compression * 9 / 91)), encode, seconds(t),
+                    buffer.size() / 1048576.0,
                     back.convertToFormat(QImage::Format_ARGB32) == face ? "" : "  PIXELS DIFFER");
     }
     return 0;
@@ -224,8 +226,8 @@ int runExport(const QString &imagePath)
         r = ResultCode(failure.load());
     }
     const double cutting = seconds(timer);
-    std::printf("    tile cutting, %d levels, 6 faces:  %7.2f s  %7.1f M tile pixels/s  result %d\n", int(levels.size()),
-                cutting, pixels / cutting / 1e6, r);
+    std::printf("    tile cutting, %d levels, 6 faces:  %7.2f s  %7.1f M tile pixels/s  result %d\n",
+                int(levels.size()), cutting, pixels / cutting / 1e6, r);
     timer.restart();
     r = SceneImage::writeCubeStrip(faces, ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder,
                                    out.path() + QStringLiteral("/preview.jpg"));
@@ -244,8 +246,8 @@ int runExport(const QString &imagePath)
     ExportProgress quiet;
     timer.restart();
     r = MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), quiet).run(out.path() + QStringLiteral("/tour"));
-    std::printf("    whole Marzipano export:           %7.2f s  result %d (%s), peak memory %.0f MiB\n",
-                seconds(timer), r, qPrintable(resultMessage(r)), peakMiB());
+    std::printf("    whole Marzipano export:           %7.2f s  result %d (%s), peak memory %.0f MiB\n", seconds(timer),
+                r, qPrintable(resultMessage(r)), peakMiB());
     return r;
 }
 
@@ -351,8 +353,8 @@ int main(int argc, char **argv)
             map.close();
         }
         const double s = seconds(t);
-        std::printf("  map read (next), 6 faces:  %8.3f s  %7.1f M entries/s   (checksum %lld)   [target >= 100]\n",
-                    s, 6 * entries / s / 1e6, static_cast<long long>(checksum));
+        std::printf("  map read (next), 6 faces:  %8.3f s  %7.1f M entries/s   (checksum %lld)   [target >= 100]\n", s,
+                    6 * entries / s / 1e6, static_cast<long long>(checksum));
     }
 
     // What a full-size build of this panorama computes instead of map files: the
@@ -400,8 +402,8 @@ int main(int argc, char **argv)
             if (face == 0)
                 static_cast<QImage &>(lastFace) = f;
         }
-        std::printf("  face build S=%d, pass %d:   %8.3f s  %7.1f M pixels/s (best face %.1f)   [target >= 50]\n",
-                    S, pass, total, 6 * entries / total / 1e6, entries / perFace.best / 1e6);
+        std::printf("  face build S=%d, pass %d:   %8.3f s  %7.1f M pixels/s (best face %.1f)   [target >= 50]\n", S,
+                    pass, total, 6 * entries / total / 1e6, entries / perFace.best / 1e6);
     }
     source = QImage();
 
@@ -440,7 +442,8 @@ int main(int argc, char **argv)
             for (int k = 0; k < 6; ++k)
                 QFile::remove(folder + QStringLiteral("/face00") + QString::number(k) + QStringLiteral("_preview.png"));
         }
-        std::printf("  preview build (maps cached): %6.3f s = %.2f x decode   (first, with maps: %.3f s) result %d   [target <= 3x]\n",
+        std::printf("  preview build (maps cached): %6.3f s = %.2f x decode   (first, with maps: %.3f s) result %d   "
+                    "[target <= 3x]\n",
                     warm.best, warm.best / decode.best, cold, r);
     }
     std::printf("  peak memory so far: %.0f MiB\n", peakMiB());

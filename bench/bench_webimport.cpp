@@ -124,7 +124,8 @@ int main(int argc, char *argv[])
                   "{ \"type\": \"multires\", \"multiRes\": { \"path\": \"/bomb\", \"extension\": \"jpg\", "
                   "\"tileResolution\": 16384, \"maxLevel\": 1, \"cubeResolution\": 4096 } }")
         || !write(dir.filePath("panobomb/p.jpg"), claimedJpeg(23170, 11585))
-        || !write(dir.filePath("panobomb/t.json"), "{ \"panorama\": \"p.jpg\" }") || !writeHonest(dir.filePath("honest"), face, tile))
+        || !write(dir.filePath("panobomb/t.json"), "{ \"panorama\": \"p.jpg\" }")
+        || !writeHonest(dir.filePath("honest"), face, tile))
         return 1;
     cases << Case{"one tiny tile claiming 16384 x 16384", "tilebomb/t.json", true}
           << Case{"tiny panorama claiming 23170 x 11585", "panobomb/t.json", true}
@@ -135,9 +136,9 @@ int main(int argc, char *argv[])
     int number = 0;
     for (const Case &c : cases) {
         const QString project = dir.filePath(QStringLiteral("p%1.vtp").arg(++number));
-        const BenchMeasure::Figures f = BenchMeasure::runChild(QStringLiteral(VANTORA_IMPORT_PROGRAM),
-                                                               {dir.filePath(c.tour), project}, {},
-                                                               dir.filePath(QStringLiteral("run%1.log").arg(number)));
+        const BenchMeasure::Figures f =
+            BenchMeasure::runChild(QStringLiteral(VANTORA_IMPORT_PROGRAM), {dir.filePath(c.tour), project}, {},
+                                   dir.filePath(QStringLiteral("run%1.log").arg(number)));
         const bool overBudget = c.hostile && f.peakMiB > BudgetMiB;
         over += overBudget ? 1 : 0;
         std::printf("%-40s %8.2f %8.2f %10.1f  %s%s\n", qPrintable(c.name), f.wall, f.cpu, f.peakMiB,

@@ -27,21 +27,21 @@ double seconds(const timeval &t)
 
 double cpuOfSelf()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double peakOfSelfMiB()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0; // KiB on Linux
 }
 
 qint64 nowNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
@@ -63,7 +63,9 @@ double residentMiB()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : -1;
 }
 
-Span::Span() : m_startNs(nowNs()), m_startCpu(cpuOfSelf())
+Span::Span()
+    : m_startNs(nowNs())
+    , m_startCpu(cpuOfSelf())
 {
 }
 
@@ -84,7 +86,7 @@ Figures runChild(const QString &program, const QStringList &arguments, const QSt
     // with this process's memory, which Linux carries over into the figure through
     // the exec. time's own child starts from time's small copy instead.
     const QString figuresPath = QStringLiteral("%1/bench-figures-%2.txt").arg(QDir::tempPath()).arg(getpid());
-    std::vector<std::string> args{"/usr/bin/time", "-f", "%e %U %S %M", "-o", figuresPath.toStdString(),
+    std::vector<std::string> args{"/usr/bin/time",      "-f", "%e %U %S %M", "-o", figuresPath.toStdString(),
                                   program.toStdString()};
     for (const QString &a : arguments)
         args.push_back(a.toStdString());
@@ -141,4 +143,4 @@ Figures runChild(const QString &program, const QStringList &arguments, const QSt
     return f;
 }
 
-}
+} // namespace BenchMeasure

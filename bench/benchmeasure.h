@@ -9,10 +9,10 @@
 namespace BenchMeasure {
 
 struct Figures {
-    double wall = 0;    // seconds
-    double cpu = 0;     // user + system seconds, all threads
+    double wall = 0; // seconds
+    double cpu = 0; // user + system seconds, all threads
     double peakMiB = 0; // highest resident memory of a child; of this process so far otherwise
-    int exitCode = -1;  // children only
+    int exitCode = -1; // children only
 };
 
 // The one-minute load average now.
@@ -37,6 +37,6 @@ private:
 Figures runChild(const QString &program, const QStringList &arguments, const QStringList &environment,
                  const QString &logPath);
 
-}
+} // namespace BenchMeasure
 
 #endif

@@ -111,4 +111,4 @@ bool write(const QString &folder, const QString &projectPath, int scenes)
     return tour.save(projectPath);
 }
 
-}
+} // namespace BigTourProject

@@ -16,6 +16,6 @@ constexpr int NodesPerScene = 10;
 // `projectPath`; false when a file cannot be written.
 bool write(const QString &folder, const QString &projectPath, int scenes);
 
-}
+} // namespace BigTourProject
 
 #endif

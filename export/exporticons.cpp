@@ -20,7 +20,8 @@ bool exportIcons(const QString &folder, int size, bool baseOnly, QString *failur
             continue;
         const QImage image = QImage(QString::fromLatin1(nodeTypeTexture(type)))
                                  .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(nodeTypeName(type)) + QStringLiteral(".png");
+        const QString path =
+            folder + QLatin1Char('/') + QString::fromLatin1(nodeTypeName(type)) + QStringLiteral(".png");
         const WholeFile::Status status = WholeFile::writeImage(image, path);
         if (status == WholeFile::DiskFull && failure && failure->isEmpty())
             *failure = diskFullMessage(path);

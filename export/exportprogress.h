@@ -20,13 +20,13 @@ public:
         Q_UNUSED(sceneName)
     }
     // The step being done, such as "Exporting Hall".
-    virtual void setText1(const QString &) {}
+    virtual void setText1(const QString &) { }
     // A detail of the step, such as the face being loaded.
-    virtual void setText2(const QString &) {}
+    virtual void setText2(const QString &) { }
     // Percent of the current scene's tiles, 0..100.
-    virtual void setProgress(int) {}
+    virtual void setProgress(int) { }
     // One step (a scene, the configuration) is finished; the amount is 100 per step.
-    virtual void advanceProgressBase(int) {}
+    virtual void advanceProgressBase(int) { }
     // Polled from the long loops; once true the export ends with OperationCancelled.
     virtual bool cancelRequested() { return false; }
 };

@@ -20,6 +20,6 @@ inline QStringList tilePathPatterns()
             QStringLiteral("l/%y/%x.jpg"), QStringLiteral("u/%y/%x.jpg"), QStringLiteral("d/%y/%x.jpg")};
 }
 
-}
+} // namespace ExportSettings
 
 #endif

@@ -21,6 +21,6 @@ int level(const SceneTiles &tiles);
 // Reads that level's tiles below sceneFolder and writes the six faces.
 ResultCode write(const QString &sceneFolder, const SceneTiles &tiles);
 
-}
+} // namespace FallbackFaces
 
 #endif

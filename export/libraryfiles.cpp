@@ -88,8 +88,7 @@ bool copyLibraryFiles(const QString &libraryFolder, const QString &outputFolder,
     for (const QString &entry : libraryListEntries(libraryFolder)) {
         const QString destination = outputFolder + QLatin1Char('/') + entry;
         const int slash = entry.lastIndexOf(QLatin1Char('/'));
-        const WholeFile::Status status =
-            RealFolder::make(outputFolder, slash > 0 ? entry.left(slash) : QString())
+        const WholeFile::Status status = RealFolder::make(outputFolder, slash > 0 ? entry.left(slash) : QString())
             ? copyWhole(libraryFolder + QLatin1Char('/') + entry, destination, overwrite, foreign)
             : WholeFile::Failed;
         if (status == WholeFile::DiskFull && failure && failure->isEmpty())

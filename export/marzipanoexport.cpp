@@ -50,8 +50,9 @@ QJsonObject MarzipanoExport::hotspot(const Tour &tour, const Node &node)
     QJsonObject spot;
     spot.insert(QStringLiteral("yaw"), yawOf(node.lon()));
     spot.insert(QStringLiteral("pitch"), pitchOf(node.lat()));
-    spot.insert(QStringLiteral("icon"), QStringLiteral("vticons/") + QString::fromLatin1(nodeTypeBaseName(node.type()))
-                                            + QStringLiteral(".png"));
+    spot.insert(QStringLiteral("icon"),
+                QStringLiteral("vticons/") + QString::fromLatin1(nodeTypeBaseName(node.type()))
+                    + QStringLiteral(".png"));
     spot.insert(QStringLiteral("rotation"), nodeTypeAngle(node.type()) * pi * 2 / 360);
     spot.insert(QStringLiteral("title"), node.title());
     if (!node.isLink()) {
@@ -85,8 +86,7 @@ QJsonObject MarzipanoExport::initialView(const Tour &tour, const Scene &scene)
         return QJsonObject{{QStringLiteral("yaw"), yawOf(tour.startingSceneLon())},
                            {QStringLiteral("pitch"), pitchOf(tour.startingSceneLat())},
                            {QStringLiteral("fov"), fieldOfView}};
-    return QJsonObject{{QStringLiteral("yaw"), 0}, {QStringLiteral("pitch"), 0},
-                       {QStringLiteral("fov"), fieldOfView}};
+    return QJsonObject{{QStringLiteral("yaw"), 0}, {QStringLiteral("pitch"), 0}, {QStringLiteral("fov"), fieldOfView}};
 }
 
 QJsonArray MarzipanoExport::levels(const SceneTiles &tiles)

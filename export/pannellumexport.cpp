@@ -86,9 +86,9 @@ QJsonObject PannellumExport::hotspot(const Tour &tour, const Node &node)
         // the page; "kind" tells the page which, "icon" names the marker.
         if (node.isMedia() || node.isMusic()) {
             spot.insert(QStringLiteral("kind"), node.isMedia() ? QStringLiteral("media") : QStringLiteral("music"));
-            spot.insert(QStringLiteral("icon"), QStringLiteral("vticons/")
-                                                    + QString::fromLatin1(nodeTypeBaseName(node.type()))
-                                                    + QStringLiteral(".png"));
+            spot.insert(QStringLiteral("icon"),
+                        QStringLiteral("vticons/") + QString::fromLatin1(nodeTypeBaseName(node.type()))
+                            + QStringLiteral(".png"));
         }
     }
     return spot;
@@ -172,7 +172,8 @@ QByteArray PannellumExport::configurationJson() const
     text += "    \"scenes\": {";
     for (int i = 0; i < sceneOrder.size(); ++i) {
         text += i == 0 ? "\n" : ",\n";
-        text += "        " + key(sceneOrder.at(i)) + ": " + indented(scenes.value(sceneOrder.at(i)).toObject(), "        ");
+        text +=
+            "        " + key(sceneOrder.at(i)) + ": " + indented(scenes.value(sceneOrder.at(i)).toObject(), "        ");
     }
     text += sceneOrder.isEmpty() ? "\n    }\n}\n" : "\n    }\n}\n";
     return text;

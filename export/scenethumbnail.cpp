@@ -40,7 +40,6 @@ ResultCode SceneThumbnail::write(const QString &sceneFolder, const int previewOr
     const QImage view = viewFromCube(faces, lon, lat, fieldOfView, width, height);
     if (view.isNull())
         return InsufficientMemory;
-    return WholeFile::writeImage(view, sceneFolder + QLatin1Char('/') + fileName()) == WholeFile::Written
-        ? Success
-        : WriteFailed;
+    return WholeFile::writeImage(view, sceneFolder + QLatin1Char('/') + fileName()) == WholeFile::Written ? Success
+                                                                                                          : WriteFailed;
 }

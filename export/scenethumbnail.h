@@ -24,6 +24,6 @@ void firstView(const Tour &tour, const Scene &scene, double *lon, double *lat);
 // Reads sceneFolder/preview.jpg (faces stacked in previewOrder) and writes the thumbnail.
 ResultCode write(const QString &sceneFolder, const int previewOrder[6], double lon, double lat);
 
-}
+} // namespace SceneThumbnail
 
 #endif

@@ -51,8 +51,8 @@ ResultCode SceneTileStream::take(int i, const QImage &face, const std::atomic<bo
     ++m_taken;
     const ResultCode result = m_pyramid->cutFace(i, face, stop, m_rowsDone);
     if (result == Success)
-        m_previews[i] = face.scaled(m_previewFaceSize, m_previewFaceSize, Qt::IgnoreAspectRatio,
-                                    Qt::FastTransformation);
+        m_previews[i] =
+            face.scaled(m_previewFaceSize, m_previewFaceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return result;
 }
 

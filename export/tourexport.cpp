@@ -45,11 +45,10 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
     for (const Scene &scene : tour.scenes()) {
         progress.startScene(++number, tour.sceneCount(), scene.sceneName());
         progress.setText1(QStringLiteral("Exporting ") + scene.sceneName());
-        const SceneTiles tiles = exportSceneTiles(scene, ExportSettings::maxTileSize,
-                                                  ExportSettings::tilePathPatterns(),
-                                                  outputFolder + QLatin1Char('/') + scene.exportId(),
-                                                  ExportSettings::previewFaceSize,
-                                                  ExportSettings::previewFaceOrder, progress);
+        const SceneTiles tiles =
+            exportSceneTiles(scene, ExportSettings::maxTileSize, ExportSettings::tilePathPatterns(),
+                             outputFolder + QLatin1Char('/') + scene.exportId(), ExportSettings::previewFaceSize,
+                             ExportSettings::previewFaceOrder, progress);
         addScene(scene, tiles);
         if (!tiles.note.isEmpty())
             m_warnings << tiles.note;

@@ -22,7 +22,8 @@ namespace {
 QString tourFolder;
 QString outputFolder;
 
-const char *const fileNames[] = {"index.html", "data.js", "ptour.js", "mtour.js", "tour.json", "config.json", "app.mjs"};
+const char *const fileNames[] = {"index.html", "data.js",     "ptour.js", "mtour.js",
+                                 "tour.json",  "config.json", "app.mjs"};
 const char *const faceLetters[] = {"f", "r", "b", "l", "u", "d"};
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The reader of object literals alone, at every brace of the text.
     const QString decoded = QString::fromUtf8(text);
     int braces = 0;
-    for (int i = decoded.indexOf(QLatin1Char('{')); i >= 0 && braces < 8; i = decoded.indexOf(QLatin1Char('{'), i + 1), ++braces) {
+    for (int i = decoded.indexOf(QLatin1Char('{')); i >= 0 && braces < 8;
+         i = decoded.indexOf(QLatin1Char('{'), i + 1), ++braces) {
         ScriptObject::Literal literal;
         QString error;
         if (ScriptObject::readObject(decoded, i, literal, error)) {

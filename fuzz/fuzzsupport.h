@@ -15,7 +15,7 @@
 // and syncs files.
 namespace FuzzSupport {
 
-inline void ignoreMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+inline void ignoreMessages(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 inline QString &scratchFolder()
 {
@@ -31,8 +31,9 @@ inline void removeScratch()
 
 inline QString start(int *argc, char ***argv)
 {
-    const QString scratch = QDir(QFileInfo(QStringLiteral("/dev/shm")).isDir() ? QStringLiteral("/dev/shm") : QDir::tempPath())
-                                .filePath(QStringLiteral("vantora-fuzz-%1").arg(QCoreApplication::applicationPid()));
+    const QString scratch =
+        QDir(QFileInfo(QStringLiteral("/dev/shm")).isDir() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+            .filePath(QStringLiteral("vantora-fuzz-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(scratch);
     scratchFolder() = scratch;
     std::atexit(removeScratch);
@@ -52,6 +53,6 @@ inline void require(bool condition)
         std::abort();
 }
 
-}
+} // namespace FuzzSupport
 
 #endif

@@ -17,8 +17,7 @@ bool isLineSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-struct IniLine
-{
+struct IniLine {
     int start = 0;
     int length = 0;
     int equalsPos = -1; // first unquoted, unescaped '=', or -1

@@ -36,7 +36,7 @@ public:
     void setArrivalLon(int lon);
 
     bool isInfo() const;
-    bool isLink() const;  // exit or link
+    bool isLink() const; // exit or link
     bool isMedia() const;
     bool isMusic() const;
 

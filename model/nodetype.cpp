@@ -29,12 +29,8 @@ const NodeType nodeTypes[NodeTypeCount] = {
 };
 
 const char *const nodeCategoryMenuIcons[6] = {
-    ":/texture/menu-start.png",
-    ":/texture/menu-info.png",
-    ":/texture/menu-exit.png",
-    ":/texture/menu-link.png",
-    ":/texture/menu-media.png",
-    ":/texture/menu-music.png",
+    ":/texture/menu-start.png", ":/texture/menu-info.png",  ":/texture/menu-exit.png",
+    ":/texture/menu-link.png",  ":/texture/menu-media.png", ":/texture/menu-music.png",
 };
 
 namespace {

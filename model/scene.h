@@ -28,8 +28,8 @@ public:
     void setNorthOffsetLon(int northOffsetLon);
 
     int nodeCount() const { return m_nodes.count(); }
-    Node &node(int index);                  // placeholder node when out of range
-    Node &nodeById(const QString &id);      // placeholder node when not found
+    Node &node(int index); // placeholder node when out of range
+    Node &nodeById(const QString &id); // placeholder node when not found
     bool removeNode(const QString &id);
     QList<Node> &nodes() { return m_nodes; }
     const QList<Node> &nodes() const { return m_nodes; }

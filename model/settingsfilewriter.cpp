@@ -118,8 +118,7 @@ bool writeSettingsFile(const QString &target, const SettingsEntries &entries)
     if (!holdsExactly(checked.fileName(), entries))
         return false;
 
-    if (!takeTargetPermissions(checked.fileName(), info)
-        || !renameOver(checked.fileName(), info.absoluteFilePath()))
+    if (!takeTargetPermissions(checked.fileName(), info) || !renameOver(checked.fileName(), info.absoluteFilePath()))
         return false;
     syncFolder(info.absolutePath());
     return true;

@@ -8,6 +8,6 @@
 namespace SettingsStore {
 const QLatin1String organisation("vantora.org");
 const QLatin1String application("vantora");
-}
+} // namespace SettingsStore
 
 #endif

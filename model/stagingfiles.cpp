@@ -37,10 +37,12 @@ QString StagingFiles::nameTemplate(const QFileInfo &project)
 int StagingFiles::removeStale(const QFileInfo &project)
 {
     const QString prefix = QLatin1Char('.') + project.fileName() + QLatin1Char('.');
-    static const QRegularExpression rest(QStringLiteral("^([0-9]{1,10})\\.[A-Za-z0-9]{6}(\\.lock|\\.[A-Za-z0-9]{6})?$"));
+    static const QRegularExpression rest(
+        QStringLiteral("^([0-9]{1,10})\\.[A-Za-z0-9]{6}(\\.lock|\\.[A-Za-z0-9]{6})?$"));
     const QDir folder = project.absoluteDir();
     // The prefix is matched by hand: a project's own name may hold wildcard characters.
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const qint64 ownPid = QCoreApplication::applicationPid();
     int removed = 0;

@@ -52,8 +52,8 @@ public:
     // also lowers the flags of every scene and node, true marks the tour itself.
     void setModified(bool modified);
     int sceneCount() const { return m_scenes.count(); }
-    Scene &scene(int index);                // placeholder scene when out of range
-    Scene &sceneById(const QString &id);    // placeholder scene when not found
+    Scene &scene(int index); // placeholder scene when out of range
+    Scene &sceneById(const QString &id); // placeholder scene when not found
     bool removeScene(const QString &id);
     QList<Scene> &scenes() { return m_scenes; }
     const QList<Scene> &scenes() const { return m_scenes; }

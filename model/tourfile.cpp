@@ -35,8 +35,7 @@ bool mayReplace(const QFileInfo &info)
 {
     if (!info.isFile() || !info.isWritable())
         return false;
-    const QFile::Permissions writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFile::Permissions writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & writeBits) != 0;
 }
 
@@ -266,8 +265,7 @@ bool Tour::load(const QString &fileName)
             nodeBudget -= numNodes;
 
         // An empty folder resolves to the project file's own folder.
-        scene.setImageFolder(QDir::cleanPath(
-            base.absoluteFilePath(textValue(settings, sceneKey(i, "imageFolder")))));
+        scene.setImageFolder(QDir::cleanPath(base.absoluteFilePath(textValue(settings, sceneKey(i, "imageFolder")))));
         scene.setSceneName(textValue(settings, sceneKey(i, "sceneName")));
         scene.setNorthOffsetLon(settings.value(sceneKey(i, "northOffsetLon"), 0).toInt());
         scene.setId(textValue(settings, sceneKey(i, "id")));

@@ -10,10 +10,9 @@
 #include <vector>
 
 // Runs a piece of work on threads of its own (the same function on each, which
-// shares out the work itself) while the calling thread keeps processing its events, so the window stays painted and a Cancel button is heard.
-// The work is told to stop through a shared flag that it polls; the caller never
-// returns before the work has ended, so everything the work uses may live on the
-// caller's stack.
+// shares out the work itself) while the calling thread keeps processing its events, so the window stays painted and a
+// Cancel button is heard. The work is told to stop through a shared flag that it polls; the caller never returns before
+// the work has ended, so everything the work uses may live on the caller's stack.
 class BackgroundJob
 {
 public:

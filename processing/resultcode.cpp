@@ -18,7 +18,7 @@ const char *const messages[] = {
     "Operation Cancelled",
 };
 const int messageCount = int(sizeof(messages) / sizeof(messages[0]));
-}
+} // namespace
 
 QString resultMessage(ResultCode code)
 {

@@ -111,8 +111,7 @@ int main(int argc, char *argv[])
             return fail(QString("unknown colour set '%1'").arg(parser.value(setOption)));
         QString stray;
         if (!recolour(svg, palette, &stray))
-            return fail(QString("%1 uses %2, which is not a marker colour")
-                            .arg(source.fileName(), stray));
+            return fail(QString("%1 uses %2, which is not a marker colour").arg(source.fileName(), stray));
     }
 
     QSvgRenderer renderer(svg.toUtf8());

@@ -56,9 +56,10 @@ QString aboutThankYouPage()
                     .arg(tight, tr("Thank You").toHtmlEscaped())
                 + QStringLiteral("<p align=\"center\" style=\"%1\"><br/></p>").arg(tight)
                 + QStringLiteral("<p align=\"center\" style=\"%1 font-size:12pt;\">%2</p>")
-                      .arg(tight, tr("Thank you for using Vantora! It costs nothing; if it helps you, "
-                                     "please consider a donation to this charity:")
-                                      .toHtmlEscaped())
+                      .arg(tight,
+                           tr("Thank you for using Vantora! It costs nothing; if it helps you, "
+                              "please consider a donation to this charity:")
+                               .toHtmlEscaped())
                 + QStringLiteral("<p align=\"center\" style=\"%1 font-size:12pt; font-weight:600; font-style:italic;\">"
                                  "<a href=\"%2\" style=\"color:#ffffff; text-decoration:underline;\">%3</a></p>")
                       .arg(tight, QString::fromLatin1(charity),
@@ -110,4 +111,3 @@ QString aboutLicencePage()
     body += line(tr("DejaVu Fonts can be found here: ").toHtmlEscaped() + webLink("https://dejavu-fonts.github.io/"));
     return page(body);
 }
-

@@ -12,7 +12,7 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
 }
-}
+} // namespace
 
 bool checkImportImage(QWidget *parent, const QString &fileName)
 {

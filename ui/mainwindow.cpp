@@ -17,9 +17,8 @@
 #include <QSettings>
 
 namespace {
-const char *const nodeTypeStyleSheet =
-    "QComboBox, QComboBox QAbstractItemView { background-color: #8888AA; } "
-    "QComboBox[enabled=false] { background-color: #EEEEEE; }";
+const char *const nodeTypeStyleSheet = "QComboBox, QComboBox QAbstractItemView { background-color: #8888AA; } "
+                                       "QComboBox[enabled=false] { background-color: #EEEEEE; }";
 }
 
 MainWindow::MainWindow(QWidget *parent)
@@ -29,8 +28,8 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
 
-    settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                             SettingsStore::organisation, SettingsStore::application);
+    settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsStore::organisation,
+                             SettingsStore::application);
 
     fillNodeTypeBox();
     ui->nodetype_comboBox->setStyleSheet(QString::fromLatin1(nodeTypeStyleSheet));
@@ -42,7 +41,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectHistory();
     showEmptyTour();
 
-    connect(ui->display, SIGNAL(realBearingChanged(int,int)), this, SLOT(on_realBearingChanged(int,int)));
+    connect(ui->display, SIGNAL(realBearingChanged(int, int)), this, SLOT(on_realBearingChanged(int, int)));
     connect(ui->display, &SceneViewWidget::nodePicked, this, &MainWindow::pickNodeInView);
     connect(ui->display, &SceneViewWidget::nodeDragged, this, &MainWindow::moveNodeInView);
     followSceneListRow();

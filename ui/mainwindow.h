@@ -114,14 +114,13 @@ private:
     void refreshScenes(const QString &id);
     void refreshNodes(const QString &id);
     bool changeScene(const QString &id);
-    ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews,
-                       bool buildPreviews, bool shrinkFullFaces, bool buildOnly);
+    ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews, bool buildPreviews,
+                       bool shrinkFullFaces, bool buildOnly);
     void addScene();
     void deleteScene();
     void followSceneListRow();
     void followNodeListRow();
-    void followListRow(QListWidget *list, QString MainWindow::*shownId,
-                       void (MainWindow::*show)(QListWidgetItem *));
+    void followListRow(QListWidget *list, QString MainWindow::*shownId, void (MainWindow::*show)(QListWidgetItem *));
     void fillNodeTypeBox();
     void showEmptyTour();
     bool saveProject();

@@ -50,9 +50,9 @@ void MainWindow::exportTour(bool marzipano)
     const ExportViewer &viewer = marzipano ? MarzipanoExport::viewer : PannellumExport::viewer;
     const QString library = libraryFolder(viewer.librarySuffix);
     const QString lastFolder = settings->value(SettingsKeys::lastOutputFolder, QString()).toString();
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr(viewer.folderDialogTitle), lastFolder,
-        fileDialogOptions | QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr(viewer.folderDialogTitle), lastFolder,
+                                                             fileDialogOptions | QFileDialog::ShowDirsOnly
+                                                                 | QFileDialog::DontResolveSymlinks);
     // A cancelled pick is the user changing their mind, not an error.
     if (folder.isEmpty())
         return;

@@ -25,7 +25,7 @@ class ImportDialogProgress : public DialogExportProgress
 {
 public:
     using DialogExportProgress::DialogExportProgress;
-    void advanceProgressBase(int) override {}
+    void advanceProgressBase(int) override { }
 };
 
 } // namespace
@@ -68,17 +68,17 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
     // A tour folder is chosen through its page, its configuration file or any other
     // file in it.
     const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
-    const QString tourFile = QFileDialog::getOpenFileName(
-        this, tr("Import Web Tour"), lastDir,
-        tr("Web Tours (*.html *.htm *.js *.json);;All Files (*)"), nullptr, fileDialogOptions);
+    const QString tourFile = QFileDialog::getOpenFileName(this, tr("Import Web Tour"), lastDir,
+                                                          tr("Web Tours (*.html *.htm *.js *.json);;All Files (*)"),
+                                                          nullptr, fileDialogOptions);
     if (tourFile.isEmpty()) {
         qDebug() << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
     const QFileInfo tourInfo(tourFile);
     QString projectFile = QFileDialog::getSaveFileName(
-        this, tr("Save Imported Project"), suggestedProjectFile(tourFile),
-        tr("Vantora Project Files (*vtp)"), nullptr, fileDialogOptions | QFileDialog::DontConfirmOverwrite);
+        this, tr("Save Imported Project"), suggestedProjectFile(tourFile), tr("Vantora Project Files (*vtp)"), nullptr,
+        fileDialogOptions | QFileDialog::DontConfirmOverwrite);
     if (projectFile.isEmpty()) {
         qDebug() << "on_action_Import_Web_Tour_triggered complete";
         return;
@@ -91,12 +91,12 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
     const bool overwrite = existing.exists() || existing.isSymLink() || QFileInfo::exists(existingFolder)
         || QFileInfo(existingFolder).isSymLink();
     if (overwrite
-        && QMessageBox::question(this, tr("Import Web Tour"),
-                                 tr("%1 or its folder %2 already exists. Replace them?")
-                                     .arg(QDir::toNativeSeparators(projectFile),
-                                          QDir::toNativeSeparators(existingFolder)),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes) {
+        && QMessageBox::question(
+               this, tr("Import Web Tour"),
+               tr("%1 or its folder %2 already exists. Replace them?")
+                   .arg(QDir::toNativeSeparators(projectFile), QDir::toNativeSeparators(existingFolder)),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
         qDebug() << "on_action_Import_Web_Tour_triggered complete";
         return;
     }

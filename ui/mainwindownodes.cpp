@@ -75,7 +75,7 @@ bool sameFields(const Node &a, const Node &b)
 
 // Keystrokes in the description fold into one undo step per node.
 constexpr int descriptionMergeId = 1;
-}
+} // namespace
 
 Node &MainWindow::currentNode()
 {
@@ -257,8 +257,8 @@ void MainWindow::on_nodeSet_pushButton_clicked()
 {
     if (workRunning)
         return;
-    qDebug() << "on_nodeSet_pushButton_clicked(" << ui->display->currentLon() << ", "
-             << ui->display->currentLat() << ")";
+    qDebug() << "on_nodeSet_pushButton_clicked(" << ui->display->currentLon() << ", " << ui->display->currentLat()
+             << ")";
     Node moved = currentNode();
     moved.setLat(ui->display->currentLat());
     moved.setLon(ui->display->currentLon());
@@ -322,8 +322,7 @@ void MainWindow::on_nodedescription_plainTextEdit_textChanged()
 {
     qDebug() << "on_nodedescription_plainTextEdit_textChanged()";
     const QString text = ui->nodedescription_plainTextEdit->document()->toPlainText();
-    if (const std::optional<Node> after =
-            edited(currentNode(), &Node::description, &Node::setDescription, text)) {
+    if (const std::optional<Node> after = edited(currentNode(), &Node::description, &Node::setDescription, text)) {
         changeCurrentNode(*after, tr("Change Node Description"), descriptionMergeId);
         refreshNodes(currentNodeId);
     }

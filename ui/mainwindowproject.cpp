@@ -18,7 +18,7 @@ namespace {
 const char *const projectFilter = QT_TRANSLATE_NOOP("MainWindow", "Vantora Project Files (*vtp)");
 const char *const allFilesFilter = QT_TRANSLATE_NOOP("MainWindow", "All Files (*)");
 const QLatin1String projectSuffix("vtp");
-}
+} // namespace
 
 // Asked before the tour is replaced or the window closes. True when the command may
 // go on: nothing was unsaved, the user saved it, or the user chose to discard it.

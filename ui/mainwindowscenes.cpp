@@ -166,10 +166,9 @@ bool MainWindow::changeScene(const QString &id)
                               sceneImage.face(3), sceneImage.face(4), sceneImage.face(5));
         northOffset = shown.northOffsetLon();
         if (hiResAsked && !hiRes)
-            statusBar()->showMessage(
-                tr("Showing the preview of \"%1\": its full-size faces are not built yet "
-                   "(Scenes > Batch Build Hi-Res Scenes builds them).")
-                    .arg(sceneName));
+            statusBar()->showMessage(tr("Showing the preview of \"%1\": its full-size faces are not built yet "
+                                        "(Scenes > Batch Build Hi-Res Scenes builds them).")
+                                         .arg(sceneName));
         else
             statusBar()->clearMessage();
     } else {

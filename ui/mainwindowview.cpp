@@ -17,7 +17,7 @@ namespace {
 // Room for the window system's frame and title bar, which are not known before the
 // window is first shown.
 const QMargins assumedFrame(8, 40, 8, 8);
-}
+} // namespace
 
 void MainWindow::placeOnScreen()
 {

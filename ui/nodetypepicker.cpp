@@ -141,8 +141,8 @@ void NodeTypePicker::moveFocus(int rowStep, int columnStep)
         return;
     int row, column, rowSpan, columnSpan;
     grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-    for (row += rowStep, column += columnStep; row >= 0 && row < grid->rowCount() && column >= 0
-         && column < grid->columnCount();
+    for (row += rowStep, column += columnStep;
+         row >= 0 && row < grid->rowCount() && column >= 0 && column < grid->columnCount();
          row += rowStep, column += columnStep) {
         // Up and down land on the nearest type of the row, the rows being of unequal length.
         for (int c = column; c >= 0; --c) {

@@ -45,8 +45,8 @@ int naturalCompare(const QString &a, const QString &b)
     const QStringList y = chunks(b);
     for (int i = 0; i < x.count() && i < y.count(); ++i) {
         const bool numbers = x.at(i).at(0).isDigit() && y.at(i).at(0).isDigit();
-        const int order = numbers ? compareNumbers(x.at(i), y.at(i))
-                                  : QString::compare(x.at(i), y.at(i), Qt::CaseInsensitive);
+        const int order =
+            numbers ? compareNumbers(x.at(i), y.at(i)) : QString::compare(x.at(i), y.at(i), Qt::CaseInsensitive);
         if (order != 0)
             return order;
     }

@@ -16,11 +16,12 @@ bool isPort(const QString &text, int *port)
     *port = value;
     return true;
 }
-}
+} // namespace
 
 QUrl serverPageAddress(const QString &commandTemplate, const QString &page)
 {
-    static const QRegularExpression hostAndPort(QStringLiteral("^(?:https?://)?([A-Za-z0-9.\\-]+|\\[[0-9A-Fa-f:]+\\]):(\\d+)/?$"));
+    static const QRegularExpression hostAndPort(
+        QStringLiteral("^(?:https?://)?([A-Za-z0-9.\\-]+|\\[[0-9A-Fa-f:]+\\]):(\\d+)/?$"));
     QString host = defaultHost;
     int port = defaultPort;
     bool found = false;

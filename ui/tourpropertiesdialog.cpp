@@ -92,8 +92,8 @@ void TourPropertiesDialog::saveToTour(Tour *tour) const
     tour->setDebug(ui->debug_checkBox->isChecked());
     tour->setOverwriteLibraryFiles(ui->overwriteLibrary_checkBox->isChecked());
     tour->setSceneFade(wholeNumber(ui->sceneFade_lineEdit));
-    tour->setStartingScene(ui->firstScene_comboBox->currentData().toString(),
-                           millidegrees(ui->firstSceneLat_lineEdit), millidegrees(ui->firstSceneLon_lineEdit));
+    tour->setStartingScene(ui->firstScene_comboBox->currentData().toString(), millidegrees(ui->firstSceneLat_lineEdit),
+                           millidegrees(ui->firstSceneLon_lineEdit));
     tour->setTitle(ui->title_LineEdit->text());
 }
 

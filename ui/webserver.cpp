@@ -156,8 +156,7 @@ void WebServer::run()
     process->setProcessChannelMode(QProcess::MergedChannels);
     connect(process, SIGNAL(readyReadStandardOutput()), this, SLOT(processOutput()));
     connect(process, SIGNAL(finished(int)), this, SLOT(processTerminated(int)));
-    connect(process, SIGNAL(errorOccurred(QProcess::ProcessError)), this,
-            SLOT(processError(QProcess::ProcessError)));
+    connect(process, SIGNAL(errorOccurred(QProcess::ProcessError)), this, SLOT(processError(QProcess::ProcessError)));
     process->setWorkingDirectory(m_folder);
     process->start(program, arguments, QIODevice::ReadWrite);
 

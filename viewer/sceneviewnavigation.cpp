@@ -149,7 +149,7 @@ void SceneViewWidget::drawCompass()
 {
     // Flat on the floor just above the down face; its top turns to the longitude of north.
     const QMatrix4x4 model = modelMatrix(float(northOffset) / 1000.0f, 0.0f, 0.0f, 1.0f, false)
-                             * modelMatrix(0.0f, -90.0f, 19.5f, 15.0f, false);
+        * modelMatrix(0.0f, -90.0f, 19.5f, 15.0f, false);
     drawQuad(compassTexture, model, true);
 }
 

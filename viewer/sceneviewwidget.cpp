@@ -29,9 +29,8 @@ SceneViewWidget::~SceneViewWidget()
     deleteFaceTextures();
 }
 
-void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, const Face &face1,
-                               const Face &face2, const Face &face3, const Face &face4,
-                               const Face &face5)
+void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, const Face &face1, const Face &face2,
+                               const Face &face3, const Face &face4, const Face &face5)
 {
     const Face *faces[cubeFaceCount] = {&face0, &face1, &face2, &face3, &face4, &face5};
     if (context() && context()->isValid()) {
@@ -90,14 +89,12 @@ void SceneViewWidget::initializeGL()
 
 void SceneViewWidget::initShaders()
 {
-    if (!program.addCacheableShaderFromSourceFile(QOpenGLShader::Vertex,
-                                                  QStringLiteral(":/shaders/vshader.vsh"))) {
+    if (!program.addCacheableShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/shaders/vshader.vsh"))) {
         errorLog = QStringLiteral("VShader: ") + program.log();
         close();
         return;
     }
-    if (!program.addCacheableShaderFromSourceFile(QOpenGLShader::Fragment,
-                                                  QStringLiteral(":/shaders/fshader.fsh"))) {
+    if (!program.addCacheableShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/shaders/fshader.fsh"))) {
         errorLog = QStringLiteral("FShader: ") + program.log();
         close();
         return;
@@ -116,10 +113,10 @@ void SceneViewWidget::initGeometry(float size)
     // top to bottom, so texture row 0 (image bottom) sits at -y.
     vertices.clear();
     textureCoords.clear();
-    vertices << QVector3D(-h, h, 0.0f) << QVector3D(-h, -h, 0.0f) << QVector3D(h, -h, 0.0f)
-             << QVector3D(h, -h, 0.0f) << QVector3D(h, h, 0.0f) << QVector3D(-h, h, 0.0f);
-    textureCoords << QVector2D(0.0f, 1.0f) << QVector2D(0.0f, 0.0f) << QVector2D(1.0f, 0.0f)
-                  << QVector2D(1.0f, 0.0f) << QVector2D(1.0f, 1.0f) << QVector2D(0.0f, 1.0f);
+    vertices << QVector3D(-h, h, 0.0f) << QVector3D(-h, -h, 0.0f) << QVector3D(h, -h, 0.0f) << QVector3D(h, -h, 0.0f)
+             << QVector3D(h, h, 0.0f) << QVector3D(-h, h, 0.0f);
+    textureCoords << QVector2D(0.0f, 1.0f) << QVector2D(0.0f, 0.0f) << QVector2D(1.0f, 0.0f) << QVector2D(1.0f, 0.0f)
+                  << QVector2D(1.0f, 1.0f) << QVector2D(0.0f, 1.0f);
 }
 
 QImage SceneViewWidget::markerImage(const char *path)
@@ -127,8 +124,7 @@ QImage SceneViewWidget::markerImage(const char *path)
     const QImage image(QString::fromLatin1(path));
     if (image.isNull())
         return image;
-    return image.scaled(200, 200, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .mirrored(false, true);
+    return image.scaled(200, 200, Qt::IgnoreAspectRatio, Qt::FastTransformation).mirrored(false, true);
 }
 
 void SceneViewWidget::initTextures()
@@ -137,8 +133,7 @@ void SceneViewWidget::initTextures()
     crosshairTexture = makeTexture(QImage(QStringLiteral(":/texture/crosshairs-black.png")));
 
     deleteTexture(compassTexture);
-    compassTexture =
-        makeTexture(QImage(QStringLiteral(":/texture/compass.png")).mirrored(false, true));
+    compassTexture = makeTexture(QImage(QStringLiteral(":/texture/compass.png")).mirrored(false, true));
 
     deleteTexture(selectedTexture);
     selectedTexture = makeTexture(markerImage(":/texture/selected.png"));
@@ -153,8 +148,7 @@ QOpenGLTexture *SceneViewWidget::makeTexture(const QImage &image)
 {
     // A picture that failed to load still gets a (storage-less) texture object, so that
     // drawing carries on exactly as with a real one.
-    auto *texture = image.isNull() ? new QOpenGLTexture(QOpenGLTexture::Target2D)
-                                   : new QOpenGLTexture(image);
+    auto *texture = image.isNull() ? new QOpenGLTexture(QOpenGLTexture::Target2D) : new QOpenGLTexture(image);
     texture->setMinificationFilter(QOpenGLTexture::Nearest);
     texture->setMagnificationFilter(QOpenGLTexture::Linear);
     texture->setWrapMode(QOpenGLTexture::Repeat);
@@ -184,8 +178,7 @@ void SceneViewWidget::resizeGL(int w, int h)
     glViewport(0, 0, w, h);
 }
 
-QMatrix4x4 SceneViewWidget::modelMatrix(float a, float b, float distance, float scale,
-                                        bool yawFirst)
+QMatrix4x4 SceneViewWidget::modelMatrix(float a, float b, float distance, float scale, bool yawFirst)
 {
     QMatrix4x4 yaw;
     yaw.rotate(-a, 0.0f, 1.0f, 0.0f);
@@ -204,8 +197,7 @@ void SceneViewWidget::drawQuad(QOpenGLTexture *texture, const QMatrix4x4 &model,
     if (!program.bind())
         return;
     texture->bind(0);
-    const QMatrix4x4 mvp = withView ? projectionMatrix * viewMatrix * model
-                                    : projectionMatrix * model;
+    const QMatrix4x4 mvp = withView ? projectionMatrix * viewMatrix * model : projectionMatrix * model;
     program.setUniformValue(mvpUniformName, mvp);
     program.setUniformValue(samplerUniformName, 0);
     program.setAttributeArray(textureCoordAttributeName, textureCoords.constData());
@@ -226,11 +218,10 @@ void SceneViewWidget::paintGL()
 
     // Each face is 40.1 units wide at distance 20, so it reaches a little past the
     // cube's edges and no background shows along the seams.
-    static const float faceAngles[cubeFaceCount][2] = {
-        {0.0f, 0.0f}, {90.0f, 0.0f}, {180.0f, 0.0f}, {-90.0f, 0.0f}, {0.0f, 90.0f}, {0.0f, -90.0f}};
+    static const float faceAngles[cubeFaceCount][2] = {{0.0f, 0.0f},   {90.0f, 0.0f}, {180.0f, 0.0f},
+                                                       {-90.0f, 0.0f}, {0.0f, 90.0f}, {0.0f, -90.0f}};
     for (int i = 0; i < cubeFaceCount; ++i)
-        drawQuad(faceTextures[i], modelMatrix(faceAngles[i][0], faceAngles[i][1], 20.0f, 40.1f, false),
-                 true);
+        drawQuad(faceTextures[i], modelMatrix(faceAngles[i][0], faceAngles[i][1], 20.0f, 40.1f, false), true);
 
     drawCompass();
     drawNodeMarkers();

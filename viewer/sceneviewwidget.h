@@ -29,8 +29,8 @@ public:
     explicit SceneViewWidget(QWidget *parent = nullptr);
     ~SceneViewWidget() override;
 
-    void setScene(const QList<Node> &nodes, const Face &face0, const Face &face1, const Face &face2,
-                  const Face &face3, const Face &face4, const Face &face5);
+    void setScene(const QList<Node> &nodes, const Face &face0, const Face &face1, const Face &face2, const Face &face3,
+                  const Face &face4, const Face &face5);
     bool clearScene();
     void refresh();
 

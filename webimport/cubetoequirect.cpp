@@ -93,9 +93,8 @@ QImage equirectangularFromCube(const QVector<QImage> &faces, int width, int heig
     if (builder.isNull())
         return QImage();
     for (int i = 0; i < 6; ++i) {
-        const bool drawn = builder.addFace(i, faces.at(i), [&report, i](int percent) {
-            return report && report((i * 100 + percent) / 6);
-        });
+        const bool drawn = builder.addFace(
+            i, faces.at(i), [&report, i](int percent) { return report && report((i * 100 + percent) / 6); });
         if (!drawn)
             return QImage();
     }

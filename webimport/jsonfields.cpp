@@ -50,8 +50,9 @@ int JsonFields::nodeTypeOfHotspot(const QJsonObject &hotspot)
         if (!name.isEmpty() && name == QLatin1String(nodeTypeName(type)))
             return type;
         const int category = nodeTypeCategory(type);
-        if (byKind < 0 && ((kind == QLatin1String("media") && category == Media)
-                           || (kind == QLatin1String("music") && category == Music)))
+        if (byKind < 0
+            && ((kind == QLatin1String("media") && category == Media)
+                || (kind == QLatin1String("music") && category == Music)))
             byKind = type;
     }
     return byKind;

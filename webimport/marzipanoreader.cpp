@@ -155,7 +155,8 @@ bool readMarzipanoTour(const QJsonObject &data, const TourFolder &folder, WebTou
         return false;
     }
     if (scenes.size() > WebTour::MaxScenes) {
-        error = QStringLiteral("the tour claims %1 scenes; at most %2 are read").arg(scenes.size()).arg(WebTour::MaxScenes);
+        error =
+            QStringLiteral("the tour claims %1 scenes; at most %2 are read").arg(scenes.size()).arg(WebTour::MaxScenes);
         return false;
     }
     tour.title = text(data, QStringLiteral("name"));

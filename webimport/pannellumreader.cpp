@@ -23,7 +23,7 @@ QString joined(const QString &basePath, const QString &name)
         return name;
     if (basePath.endsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('/')))
         return basePath.endsWith(QLatin1Char('/')) && name.startsWith(QLatin1Char('/')) ? basePath + name.mid(1)
-                                                                                         : basePath + name;
+                                                                                        : basePath + name;
     return basePath + QLatin1Char('/') + name;
 }
 
@@ -85,7 +85,10 @@ bool readMultires(const QJsonObject &multiRes, WebScene &scene, QString &error)
     const double cube = number(multiRes, QStringLiteral("cubeResolution"), -1);
     const int tileSize = int(qBound(-1.0, number(multiRes, QStringLiteral("tileResolution"), -1), 1e9));
     if (maxLevel < 1 || maxLevel > MaxLevels) {
-        error = QStringLiteral("scene \"%1\" claims %2 tile levels; 1 to %3 are read").arg(scene.id).arg(maxLevel).arg(MaxLevels);
+        error = QStringLiteral("scene \"%1\" claims %2 tile levels; 1 to %3 are read")
+                    .arg(scene.id)
+                    .arg(maxLevel)
+                    .arg(MaxLevels);
         return false;
     }
     const QString path = text(multiRes, QStringLiteral("path"));
@@ -200,8 +203,8 @@ void readTourOptions(const QJsonObject &defaults, WebTour &tour)
 
 } // namespace
 
-bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder, bool editorExport,
-                       WebTour &tour, QString &error)
+bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder, bool editorExport, WebTour &tour,
+                       QString &error)
 {
     const QJsonValue scenesValue = config.value(QStringLiteral("scenes"));
     const bool isTour = scenesValue.isObject();
@@ -232,7 +235,8 @@ bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder,
         return false;
     }
     if (ids.size() > WebTour::MaxScenes) {
-        error = QStringLiteral("the tour claims %1 scenes; at most %2 are read").arg(ids.size()).arg(WebTour::MaxScenes);
+        error =
+            QStringLiteral("the tour claims %1 scenes; at most %2 are read").arg(ids.size()).arg(WebTour::MaxScenes);
         return false;
     }
     for (const QString &id : ids) {

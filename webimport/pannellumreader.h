@@ -13,7 +13,7 @@ struct WebTour;
 // join a title and a description with " - ", are never markup, and whose
 // "northoffset" is the longitude of north rather than the viewer's bearing of the
 // centre.
-bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder, bool editorExport,
-                       WebTour &tour, QString &error);
+bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder, bool editorExport, WebTour &tour,
+                       QString &error);
 
 #endif

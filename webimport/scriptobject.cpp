@@ -261,12 +261,24 @@ private:
             return fail(QStringLiteral("a text never ends"));
         const QChar c = t.at(i++);
         switch (c.unicode()) {
-        case 'n': value += QLatin1Char('\n'); return true;
-        case 't': value += QLatin1Char('\t'); return true;
-        case 'r': value += QLatin1Char('\r'); return true;
-        case 'b': value += QLatin1Char('\b'); return true;
-        case 'f': value += QLatin1Char('\f'); return true;
-        case 'v': value += QLatin1Char('\v'); return true;
+        case 'n':
+            value += QLatin1Char('\n');
+            return true;
+        case 't':
+            value += QLatin1Char('\t');
+            return true;
+        case 'r':
+            value += QLatin1Char('\r');
+            return true;
+        case 'b':
+            value += QLatin1Char('\b');
+            return true;
+        case 'f':
+            value += QLatin1Char('\f');
+            return true;
+        case 'v':
+            value += QLatin1Char('\v');
+            return true;
         case '0':
             if (!at(i).isDigit()) {
                 value += QChar(0);
@@ -362,7 +374,8 @@ private:
         }
         const QChar first = at(i);
         const QChar second = at(i + 1).toLower();
-        if (first == QLatin1Char('0') && (second == QLatin1Char('x') || second == QLatin1Char('o') || second == QLatin1Char('b'))) {
+        if (first == QLatin1Char('0')
+            && (second == QLatin1Char('x') || second == QLatin1Char('o') || second == QLatin1Char('b'))) {
             const int base = second == QLatin1Char('x') ? 16 : second == QLatin1Char('o') ? 8 : 2;
             i += 2;
             double result = 0;
@@ -426,8 +439,8 @@ private:
         if (digits.endsWith(QLatin1Char('.')))
             digits += QLatin1Char('0');
         bool ok = false;
-        const double number = digits.startsWith(QLatin1Char('.')) ? (QLatin1Char('0') + digits).toDouble(&ok)
-                                                                 : digits.toDouble(&ok);
+        const double number =
+            digits.startsWith(QLatin1Char('.')) ? (QLatin1Char('0') + digits).toDouble(&ok) : digits.toDouble(&ok);
         value = sign * (ok ? number : (digits.contains(QLatin1Char('e')) ? HUGE_VAL : 0.0));
         return true;
     }
@@ -550,7 +563,7 @@ private:
             if (!readNumber(number))
                 return fail(QStringLiteral("a key was expected"));
             key = number == std::floor(number) && std::fabs(number) < 1e15 ? QString::number(qint64(number))
-                                                                            : QString::number(number, 'g', 17);
+                                                                           : QString::number(number, 'g', 17);
             return true;
         }
         // A computed key, a spread or anything else: script.

@@ -18,17 +18,17 @@ namespace ScriptObject {
 
 // A value that was left out because it is script.
 struct LeftOut {
-    int line = 0;     // in the file the object came from, from 1
+    int line = 0; // in the file the object came from, from 1
     QStringList path; // keys from the top down to the value; array entries as "[n]"
-    QString source;   // the expression, on one line and shortened
+    QString source; // the expression, on one line and shortened
 };
 
 struct Literal {
     QJsonObject object;
     QVector<LeftOut> leftOut;
     int leftOutCount = 0; // including those not kept in leftOut
-    int start = 0;        // offsets of the object in the text
-    int end = 0;          // just after its closing brace
+    int start = 0; // offsets of the object in the text
+    int end = 0; // just after its closing brace
     // Keys of every object, in the order the text first writes them, by path.
     QHash<QString, QStringList> keyOrder;
 

@@ -87,7 +87,8 @@ bool TiledCube::chooseLevel(int maxFaceSize, QString &error)
         if (levels.isEmpty())
             error = QStringLiteral("scene \"%1\" lists no tile levels").arg(m_scene.id);
         else
-            error = QStringLiteral("scene \"%1\" has no tile level of at most %2 pixels").arg(m_scene.id).arg(maxFaceSize);
+            error =
+                QStringLiteral("scene \"%1\" has no tile level of at most %2 pixels").arg(m_scene.id).arg(maxFaceSize);
         return false;
     }
     const TileLevel &chosen = levels.at(m_level);
@@ -135,7 +136,8 @@ bool TiledCube::stripFace(int face, int size, QImage &image, QString &error)
         if (!m_folder.readImage(m_scene.previewStrip, qMax(stripSize.width(), stripSize.height()), m_strip, error))
             return false;
         if (m_strip.height() < 6 * m_strip.width()) {
-            error = QStringLiteral("\"%1\" is not a preview strip of six faces").arg(m_folder.shown(m_scene.previewStrip));
+            error =
+                QStringLiteral("\"%1\" is not a preview strip of six faces").arg(m_folder.shown(m_scene.previewStrip));
             m_strip = QImage();
             return false;
         }

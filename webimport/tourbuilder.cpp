@@ -101,8 +101,10 @@ void buildTour(const WebTour &web, const QStringList &imagePaths, Tour &tour, QS
                     node.setDestId(tour.scene(target).id());
                     const WebScene &destination = web.scenes.at(target);
                     const bool arrival = spot.hasArrival || destination.hasView;
-                    node.setArrivalLat(arrival ? millidegrees(spot.hasArrival ? spot.arrivalLat : destination.viewLat) : 0);
-                    node.setArrivalLon(arrival ? millidegrees(spot.hasArrival ? spot.arrivalLon : destination.viewLon) : 0);
+                    node.setArrivalLat(arrival ? millidegrees(spot.hasArrival ? spot.arrivalLat : destination.viewLat)
+                                               : 0);
+                    node.setArrivalLon(arrival ? millidegrees(spot.hasArrival ? spot.arrivalLon : destination.viewLon)
+                                               : 0);
                 }
             }
             scene.nodes().append(node);

@@ -33,10 +33,10 @@ struct WebScene {
     double viewLat = 0;
 
     Source source = Tiles;
-    QString equirectangular;  // Equirectangular: the image
-    QStringList faces;        // CubeFaces: front, right, back, left, up, down
+    QString equirectangular; // Equirectangular: the image
+    QStringList faces; // CubeFaces: front, right, back, left, up, down
     QVector<TileLevel> levels; // Tiles: smallest first
-    QString previewStrip;     // Tiles: faces b, d, f, l, r, u stacked, when there is one
+    QString previewStrip; // Tiles: faces b, d, f, l, r, u stacked, when there is one
 
     QVector<WebHotspot> hotspots;
 };

@@ -382,7 +382,11 @@ bool WebTourImport::rebuild(int side, const std::function<bool(int, QImage &)> &
         });
         if (!drawn) {
             if (!cancelled())
-                m_error = QStringLiteral("face %1 is %2 x %3 pixels, not %4 x %4").arg(i).arg(face.width()).arg(face.height()).arg(side);
+                m_error = QStringLiteral("face %1 is %2 x %3 pixels, not %4 x %4")
+                              .arg(i)
+                              .arg(face.width())
+                              .arg(face.height())
+                              .arg(side);
             return false;
         }
     }

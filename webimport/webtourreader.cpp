@@ -17,8 +17,8 @@ namespace {
 enum Found { NotFound, Read, Failed };
 
 // Files a tour folder is searched for, in this order, before any other page.
-const char *const folderCandidates[] = {"mtour.js", "ptour.js", "data.js", "config.json", "tour.json",
-                                        "index.html", "ptour.html", "mtour.html"};
+const char *const folderCandidates[] = {"mtour.js",  "ptour.js",   "data.js",    "config.json",
+                                        "tour.json", "index.html", "ptour.html", "mtour.html"};
 
 // Scripts loaded from scripts (module imports) are followed this deep.
 const int MaxScriptDepth = 3;
@@ -28,8 +28,8 @@ const char *const GeneratorMark = "Vantora";
 
 // Lists the viewers define; values in any other list are of the page's own and are
 // neither read nor reported.
-const char *const viewerLists[] = {"scenes", "levels", "linkHotspots", "infoHotspots", "mediaHotspots",
-                                   "hotSpots", "cubeMap"};
+const char *const viewerLists[] = {"scenes",        "levels",   "linkHotspots", "infoHotspots",
+                                   "mediaHotspots", "hotSpots", "cubeMap"};
 
 struct Context {
     bool loadsMarzipano = false;
@@ -97,8 +97,8 @@ Found readPannellum(const ScriptObject::Literal &literal, bool editorExport, con
         : Failed;
 }
 
-Found readMarzipano(const ScriptObject::Literal &literal, const TourFolder &folder, const QString &file,
-                    WebTour &tour, QString &error)
+Found readMarzipano(const ScriptObject::Literal &literal, const TourFolder &folder, const QString &file, WebTour &tour,
+                    QString &error)
 {
     tour.configurationFile = file;
     noteLeftOut(literal, file, tour);
@@ -109,8 +109,8 @@ Found readMarzipano(const ScriptObject::Literal &literal, const TourFolder &fold
 struct Candidate {
     enum Kind { AppData, Data, TourData, ViewerCall };
     Kind kind;
-    int brace;     // offset of the object's opening brace
-    QString what;  // as a note names it
+    int brace; // offset of the object's opening brace
+    QString what; // as a note names it
 };
 
 // The text of the string literal whose opening quote is at `quote` in the code.
@@ -203,7 +203,8 @@ Found readText(const QString &text, const QString &code, const QString &file, co
         return Failed;
     }
     if (candidates.size() > 1)
-        tour.notes << QStringLiteral("\"%1\" holds %2 tour configurations; the one the page uses, %3 on line %4, is read")
+        tour.notes << QStringLiteral(
+                          "\"%1\" holds %2 tour configurations; the one the page uses, %3 on line %4, is read")
                           .arg(file)
                           .arg(candidates.size())
                           .arg(candidate.what)
@@ -334,7 +335,8 @@ Found readFile(const QString &file, const TourFolder &folder, Context context, W
             relative = QFileInfo(file).path() + QLatin1Char('/') + relative;
         relative = QDir::cleanPath(relative);
         QString unsafe;
-        if (context.visited.contains(relative) || folder.resolve(relative, unsafe).isEmpty() || !folder.exists(relative))
+        if (context.visited.contains(relative) || folder.resolve(relative, unsafe).isEmpty()
+            || !folder.exists(relative))
             continue;
         Context inner = context;
         ++inner.depth;
@@ -363,7 +365,8 @@ bool readWebTour(const QString &path, QString &root, WebTour &tour, QString &err
         candidates << info.fileName();
     for (const char *name : folderCandidates)
         candidates << QLatin1String(name);
-    for (const QString &page : QDir(root).entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
+    for (const QString &page :
+         QDir(root).entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
         candidates << page;
     candidates.removeDuplicates();
     const TourFolder folder(root);

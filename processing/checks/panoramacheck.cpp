@@ -76,33 +76,37 @@ PanoramaCheck PanoramaCheck::inspect(QIODevice &device, const QString &path)
         else
             check.m_size = QSize(jpeg.width(), jpeg.height());
         if (check.isUsable() && fileSize < jpeg.minimumBytes())
-            check.refuse(SizeClaimTooLarge, QStringLiteral("its header claims %1, more than its %2 bytes can hold")
-                                                .arg(sizeText(jpeg.width(), jpeg.height()))
-                                                .arg(fileSize));
+            check.refuse(SizeClaimTooLarge,
+                         QStringLiteral("its header claims %1, more than its %2 bytes can hold")
+                             .arg(sizeText(jpeg.width(), jpeg.height()))
+                             .arg(fileSize));
     } else if (png.state() != PngStructure::NotPng) {
         if (png.state() == PngStructure::CutShort)
             check.refuse(CutShort, QStringLiteral("the file is cut short: it has no IEND chunk"));
         else if (png.state() == PngStructure::Damaged)
             check.refuse(Damaged, QStringLiteral("its PNG chunks are damaged"));
         else if (png.imageDataBytes() < png.minimumImageDataBytes())
-            check.refuse(SizeClaimTooLarge, QStringLiteral("its header claims %1, more than its %2 bytes of image data can hold")
-                                                .arg(sizeText(png.width(), png.height()))
-                                                .arg(png.imageDataBytes()));
+            check.refuse(SizeClaimTooLarge,
+                         QStringLiteral("its header claims %1, more than its %2 bytes of image data can hold")
+                             .arg(sizeText(png.width(), png.height()))
+                             .arg(png.imageDataBytes()));
         if (png.state() == PngStructure::Whole)
             check.m_size = QSize(int(png.width()), int(png.height()));
     } else {
         device.seek(0);
         QImageReader reader(&device);
         if (!reader.canRead())
-            check.refuse(NotAnImage, fileSize == 0 ? QStringLiteral("the file is empty")
-                                                   : QStringLiteral("it is not an image the program can read"));
+            check.refuse(NotAnImage,
+                         fileSize == 0 ? QStringLiteral("the file is empty")
+                                       : QStringLiteral("it is not an image the program can read"));
         else
             check.m_size = reader.size();
     }
 
     if (check.isUsable() && check.m_size.isValid() && (check.m_size.width() < 2 || check.m_size.height() < 2))
-        check.refuse(TooSmall, QStringLiteral("it is %1; a panorama needs at least 2 on each side")
-                                   .arg(sizeText(check.m_size.width(), check.m_size.height())));
+        check.refuse(TooSmall,
+                     QStringLiteral("it is %1; a panorama needs at least 2 on each side")
+                         .arg(sizeText(check.m_size.width(), check.m_size.height())));
     device.seek(0);
     return check;
 }
@@ -125,14 +129,15 @@ QString PanoramaCheck::problem() const
 {
     if (isUsable())
         return QString();
-    return resultMessage(ReadEquirectangularFailed) + QStringLiteral(": ") + m_path + QStringLiteral(" (")
-        + m_reason + QLatin1Char(')');
+    return resultMessage(ReadEquirectangularFailed) + QStringLiteral(": ") + m_path + QStringLiteral(" (") + m_reason
+        + QLatin1Char(')');
 }
 
 QString PanoramaCheck::ratioWarning() const
 {
     if (!isUsable() || hasPanoramaRatio())
         return QString();
-    return m_path + QStringLiteral(" is %1, not the 2:1 of an equirectangular panorama; its scene will look stretched")
-                        .arg(sizeText(m_size.width(), m_size.height()));
+    return m_path
+        + QStringLiteral(" is %1, not the 2:1 of an equirectangular panorama; its scene will look stretched")
+              .arg(sizeText(m_size.width(), m_size.height()));
 }

@@ -19,17 +19,15 @@ inline bool isTracedPixel(int row, int column, int faceSize)
     const int last = faceSize - 2;
     if (column > 1 && column < last)
         return false;
-    return (row <= 1 && column <= 1) || (row >= last && column <= 1)
-        || (row == 0 && column >= last) || (row >= last && column >= last);
+    return (row <= 1 && column <= 1) || (row >= last && column <= 1) || (row == 0 && column >= last)
+        || (row >= last && column >= last);
 }
 
 const quint32 UnsetSlot = 0xffffffffu;
 
 } // namespace
 
-Face::Face()
-{
-}
+Face::Face() { }
 
 void Face::clear()
 {
@@ -67,8 +65,7 @@ ResultCode Face::buildFromUpscaled(MapTranslation &map, const UpscaledImage &sou
 // page on both sides for every pixel. So the source positions of a block of
 // columns are collected first (in map order, which is also when progress, cancel
 // and the trace lines happen) and then copied row by row.
-template <typename Pixels>
-ResultCode Face::fill(MapTranslation &map, const Pixels &pixels, int face, int faceSize)
+template <typename Pixels> ResultCode Face::fill(MapTranslation &map, const Pixels &pixels, int face, int faceSize)
 {
     m_abort = false;
     // Sizes the map format cannot carry would wrap around and read the wrong map.
@@ -154,8 +151,8 @@ ResultCode Face::fill(MapTranslation &map, const Pixels &pixels, int face, int f
 
         if (isTracedPixel(row, column, faceSize)) {
             const QRgb p = inside ? pixels.at(sx, sy) : outsideValue;
-            qDebug() << "Building Pixel Face: " << face << ", Source (" << e.x << ", " << e.y
-                     << ") = RGBA: " << uint(p) << " => Dest (" << e.row << ", " << e.column << ")";
+            qDebug() << "Building Pixel Face: " << face << ", Source (" << e.x << ", " << e.y << ") = RGBA: " << uint(p)
+                     << " => Dest (" << e.row << ", " << e.column << ")";
         }
 
         if (row < faceSize && column < faceSize) {

@@ -34,8 +34,7 @@ public slots:
     void handleAbort();
 
 private:
-    template <typename Pixels>
-    ResultCode fill(MapTranslation &map, const Pixels &pixels, int face, int faceSize);
+    template <typename Pixels> ResultCode fill(MapTranslation &map, const Pixels &pixels, int face, int faceSize);
 
     bool m_abort = false;
 };

@@ -24,8 +24,7 @@ QString FaceFile::temporaryPrefix()
     return WholeFile::temporaryPrefix();
 }
 
-bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop,
-                    int level)
+bool FaceFile::save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop, int level)
 {
     // A short write on a full disk can go unreported until the data reaches the
     // disk, so the face is synced and read back before it replaces the old one.

@@ -20,8 +20,8 @@ public:
     // Writes `image` as PNG to `path`. False, with nothing left behind, when any
     // step fails or `stop` is set meanwhile (encoding then ends at once).
     // `level` is zlib's compression level; -1 is zlib's default.
-    static bool save(const QImage &image, const QString &path,
-                     std::shared_ptr<const std::atomic<bool>> stop = nullptr, int level = -1);
+    static bool save(const QImage &image, const QString &path, std::shared_ptr<const std::atomic<bool>> stop = nullptr,
+                     int level = -1);
     // zlib level 1: several times quicker to write than the default level, same pixels,
     // files about a quarter larger. Used for full-size faces.
     static constexpr int FastCompression = PngEncoder::FastestLevel;

@@ -24,7 +24,7 @@ public:
     virtual ResultCode take(int i, const QImage &face, const std::atomic<bool> &stop) = 0;
     // On the calling thread between rounds of event processing while faces are made
     // and taken: the moment to report progress and to pass on a Cancel.
-    virtual void poll() {}
+    virtual void poll() { }
 };
 
 #endif

@@ -33,8 +33,11 @@ std::vector<int> KeptFaceBuilder::keptIndices(int fullSize, int keptSize)
 }
 
 KeptFaceBuilder::KeptFaceBuilder(int face, int width, int height, int faceSize, int keptSize)
-    : m_face(face), m_width(width), m_height(height), m_faceSize(faceSize),
-      m_keptSize(keptSize)
+    : m_face(face)
+    , m_width(width)
+    , m_height(height)
+    , m_faceSize(faceSize)
+    , m_keptSize(keptSize)
 {
 }
 
@@ -123,12 +126,13 @@ ResultCode KeptFaceBuilder::fill(const Pixels &pixels, QImage &result, const std
                 positions[size_t(r) * BlockColumns + size_t(c)] = (quint32(quint16(y)) << 16) | quint16(x);
             }
         }
-    const quint32 *slot = positions.data();
+        const quint32 *slot = positions.data();
         for (int r = 0; r < m_keptSize; ++r, slot += BlockColumns) {
             QRgb *line = reinterpret_cast<QRgb *>(bits + r * stride) + first;
             // Source rows lie far apart; ask for the lines a few rows ahead.
             if (r + PrefetchRows < m_keptSize) {
-                for (const quint32 ahead : {slot[PrefetchRows * BlockColumns], slot[PrefetchRows * BlockColumns + count - 1]}) {
+                for (const quint32 ahead :
+                     {slot[PrefetchRows * BlockColumns], slot[PrefetchRows * BlockColumns + count - 1]}) {
                     const int ax = int(ahead & 0xffff);
                     const int ay = int(ahead >> 16);
                     if (ax < sourceWidth && ay < sourceHeight)

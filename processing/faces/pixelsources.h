@@ -16,7 +16,8 @@ inline void prefetchLine(const void *address, bool forWriting = false)
     else
         __builtin_prefetch(address, 0);
 #else
-    Q_UNUSED(address) Q_UNUSED(forWriting)
+    Q_UNUSED(address)
+    Q_UNUSED(forWriting)
 #endif
 }
 
@@ -46,7 +47,7 @@ struct GenericPixels {
     int height() const { return image.height(); }
     QRgb at(int x, int y) const { return image.pixel(x, y); }
     QRgb outside(int x, int y) const { return image.pixel(x, y); }
-    void prefetch(int, int) const {}
+    void prefetch(int, int) const { }
 };
 
 struct SampledPixels {

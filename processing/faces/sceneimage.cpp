@@ -90,8 +90,7 @@ bool SceneImage::hasPreviewFaces(const QString &imagePath) const
 
 bool SceneImage::buildSizesFit(qint64 width, qint64 height, bool preview)
 {
-    if (width <= 0 || height <= 0 || width > MapTranslation::MaxSourceSide
-        || height > MapTranslation::MaxSourceSide)
+    if (width <= 0 || height <= 0 || width > MapTranslation::MaxSourceSide || height > MapTranslation::MaxSourceSide)
         return false;
     const qint64 n = upscaleFactor(int(width), int(height));
     const qint64 faceSize = preview ? PreviewSize : 3 * height;
@@ -106,8 +105,8 @@ int SceneImage::overallPercent(int units) const
     return units * 100 / whole;
 }
 
-ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews,
-                                 bool shrinkFullFaces, bool buildOnly)
+ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
+                                 bool buildOnly)
 {
     // A scene image belongs to one piece of work from start to end: a second call
     // made from inside the first (through processed events) would reset the faces
@@ -133,8 +132,8 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
                                     bool shrinkFullFaces, bool buildOnly)
 {
     const bool full = hasFaceFiles(imagePath, false);
-    const bool buildNeeded = (!full && !buildPreviews)
-        || (!hasFaceFiles(imagePath, true) && (loadPreviews || buildPreviews));
+    const bool buildNeeded =
+        (!full && !buildPreviews) || (!hasFaceFiles(imagePath, true) && (loadPreviews || buildPreviews));
     total = (buildNeeded ? 100 : 0) + (buildOnly ? 0 : 100);
     base = 0;
 
@@ -270,7 +269,8 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
     MapTranslation map;
     stepsDone = 0;
     steps = 6;
-    const QStringList mapsInUse{map.fileName(0, upWidth, upHeight, faceSize), map.fileName(4, upWidth, upHeight, faceSize)};
+    const QStringList mapsInUse{map.fileName(0, upWidth, upHeight, faceSize),
+                                map.fileName(4, upWidth, upHeight, faceSize)};
     // Held until the faces are built, so no other process trims the pair away; a
     // pair another process is building is waited for rather than written twice.
     MapPairLock pairLock(mapsInUse.first());
@@ -278,7 +278,8 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
     // faces read map files, which stay in the cache for the next build.
     if (!shrinking)
         pairLock.lockUse();
-    if (!shrinking && !map.exists(upWidth, upHeight, faceSize) && !pairLock.waitForBuildTurn([this] { return m_abort; }))
+    if (!shrinking && !map.exists(upWidth, upHeight, faceSize)
+        && !pairLock.waitForBuildTurn([this] { return m_abort; }))
         return OperationCancelled;
     if (shrinking) {
         // No map files to find or build.
@@ -313,8 +314,8 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
         if (m_streamFailure.load() != Success)
             return ResultCode(m_streamFailure.load());
         const QString reason = FaceFolder::failedWriteReason(folder);
-        problems << FaceFolder::problemLine(folder, reason.isEmpty() ? QStringLiteral("a face could not be written")
-                                                                      : reason);
+        problems << FaceFolder::problemLine(folder,
+                                            reason.isEmpty() ? QStringLiteral("a face could not be written") : reason);
         if (!reason.isEmpty())
             folder = nextWritableFolder(places, nextPlace, preview, problems);
         if (reason.isEmpty() || folder.isEmpty()) {
@@ -353,8 +354,7 @@ bool SceneImage::makeFaceSource(const QImage &image, int upWidth, int upHeight, 
     return true;
 }
 
-QString SceneImage::nextWritableFolder(const QStringList &places, int &next, bool preview,
-                                       QStringList &problems) const
+QString SceneImage::nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const
 {
     while (next < places.size()) {
         const QString folder = places.at(next++);
@@ -369,9 +369,8 @@ QString SceneImage::nextWritableFolder(const QStringList &places, int &next, boo
     return QString();
 }
 
-ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
-                                  const QString &folder, bool preview, int faceSize, int savedSize,
-                                  const QByteArray &stamp)
+ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled, const QString &folder,
+                                  bool preview, int faceSize, int savedSize, const QByteArray &stamp)
 {
     const bool shrinking = savedSize < faceSize;
     ResultCode result = Success;
@@ -461,7 +460,8 @@ ResultCode SceneImage::load(const QString &folder, bool preview, bool shrink)
             emit percentUpdate(overallPercent((200 * (i + 1) - 100) / 12 + base));
             if (shrink) {
                 emit progressUpdate(QStringLiteral("Scaling Face: ") + QString::number(i));
-                static_cast<QImage &>(f) = f.scaled(PreviewSize, PreviewSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                static_cast<QImage &>(f) =
+                    f.scaled(PreviewSize, PreviewSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
                 emit percentUpdate(overallPercent(200 * (i + 1) / 12 + base));
             }
             ++installed;

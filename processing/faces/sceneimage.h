@@ -24,8 +24,8 @@ public:
     ~SceneImage() override;
 
     void reset();
-    ResultCode loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews,
-                         bool shrinkFullFaces, bool buildOnly);
+    ResultCode loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
+                         bool buildOnly);
     bool hasFullFaces(const QString &imagePath) const;
     bool hasPreviewFaces(const QString &imagePath) const;
     Face &face(int i) { return *faces[i]; }
@@ -81,8 +81,8 @@ private:
     QString nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const;
     // `sampled` or `upscaled` is the faces' source; a streamed build releases it once
     // the last face is built.
-    ResultCode writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled,
-                          const QString &folder, bool preview, int faceSize, int savedSize, const QByteArray &stamp);
+    ResultCode writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled, const QString &folder,
+                          bool preview, int faceSize, int savedSize, const QByteArray &stamp);
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
     // The image as the faces read it: sampled on demand, or upscaled whole when the

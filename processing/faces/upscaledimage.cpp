@@ -37,13 +37,12 @@ bool UpscaledImage::canSample(QImage::Format format)
 
 UpscaledImage::UpscaledImage(const QImage &source, int width, int height)
 {
-    if (source.isNull() || !canSample(source.format()) || width <= source.width()
-        || height <= source.height())
+    if (source.isNull() || !canSample(source.format()) || width <= source.width() || height <= source.height())
         return;
     m_source = source;
     if (m_source.format() != QImage::Format_RGB32 && m_source.format() != QImage::Format_ARGB32_Premultiplied)
         m_source = m_source.convertToFormat(m_source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                          : QImage::Format_RGB32);
+                                                                       : QImage::Format_RGB32);
     if (m_source.isNull())
         return;
     m_alphaBits = m_source.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;

@@ -38,7 +38,8 @@ public:
 #if defined(__GNUC__)
         __builtin_prefetch(m_bits + m_rowOffsets[y] + m_columns[x] * 4);
 #else
-        Q_UNUSED(x) Q_UNUSED(y)
+        Q_UNUSED(x)
+        Q_UNUSED(y)
 #endif
     }
 
@@ -51,10 +52,10 @@ private:
     QRgb m_alphaBits = 0;
     int m_width = 0;
     int m_height = 0;
-    std::vector<int> m_columns;          // source column of each column
-    std::vector<uint> m_columnWeights;   // weight of the next source column, 0..255
+    std::vector<int> m_columns; // source column of each column
+    std::vector<uint> m_columnWeights; // weight of the next source column, 0..255
     std::vector<qsizetype> m_rowOffsets; // byte offset of each row's source line
-    std::vector<uint> m_rowWeights;      // weight of the next source line, 0..255
+    std::vector<uint> m_rowWeights; // weight of the next source line, 0..255
 };
 
 inline QRgb UpscaledImage::blend(QRgb first, QRgb second, uint secondWeight)

@@ -1,7 +1,8 @@
 #include "processing/files/abortablefile.h"
 
 AbortableFile::AbortableFile(const QString &name, std::shared_ptr<const std::atomic<bool>> stop)
-    : QFile(name), m_stop(std::move(stop))
+    : QFile(name)
+    , m_stop(std::move(stop))
 {
 }
 

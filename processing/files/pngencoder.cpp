@@ -24,15 +24,11 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
     sink->out->append(reinterpret_cast<const char *>(data), int(length));
 }
 
-void flushNothing(png_structp)
-{
-}
+void flushNothing(png_structp) { }
 
 // Errors and warnings end here instead of on standard error: a failure is told by
 // the result, and the image's own data cannot cause a warning worth showing.
-void ignoreWarning(png_structp, png_const_charp)
-{
-}
+void ignoreWarning(png_structp, png_const_charp) { }
 
 void jumpBack(png_structp png, png_const_charp)
 {

@@ -14,6 +14,6 @@ namespace RealFolder {
 // folder cannot be made, or a plain file is in the way (it is left alone).
 bool make(const QString &root, const QString &relative);
 
-}
+} // namespace RealFolder
 
 #endif

@@ -74,7 +74,10 @@ bool sameBytes(const QString &path, const QByteArray &expected, const std::share
 class StagedRemover
 {
 public:
-    explicit StagedRemover(const QString &path) : m_path(path) {}
+    explicit StagedRemover(const QString &path)
+        : m_path(path)
+    {
+    }
     ~StagedRemover()
     {
         if (!m_path.isEmpty())

@@ -205,8 +205,8 @@ void MapColumns::compute(int first, int count, uchar *faceOut, uchar *axisOut) c
             const double a = m_rowA[size_t(k)];
             const double latitude = frontLatitude(cosLongitude, a, c);
             const SourcePoint front = sourcePoint(longitude, latitude, m_widthSpan, m_heightSpan);
-            const SourcePoint axis = sourcePoint(axisLongitude(a, b), axisLatitude(m_rowASquared[size_t(k)], bSquared, c),
-                                                 m_widthSpan, m_heightSpan);
+            const SourcePoint axis = sourcePoint(
+                axisLongitude(a, b), axisLatitude(m_rowASquared[size_t(k)], bSquared, c), m_widthSpan, m_heightSpan);
             faceOut = encodeSourcePoint(faceOut, front);
             axisOut = encodeSourcePoint(axisOut, axis);
         }
@@ -222,7 +222,8 @@ double MapColumns::estimateAtan(double t) const
     const double centre = i * 0.125;
     const double d = (t - centre) / (1 + t * centre);
     const double d2 = d * d;
-    const double series = d * (1 + d2 * (-1.0 / 3 + d2 * (1.0 / 5 + d2 * (-1.0 / 7 + d2 * (1.0 / 9 + d2 * (-1.0 / 11))))));
+    const double series =
+        d * (1 + d2 * (-1.0 / 3 + d2 * (1.0 / 5 + d2 * (-1.0 / 7 + d2 * (1.0 / 9 + d2 * (-1.0 / 11))))));
     return m_atanCentres[size_t(i)] + series;
 }
 
@@ -251,7 +252,8 @@ void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int 
         const int x = wholePixel(sourcePoint(longitude, 0.0, m_widthSpan, m_heightSpan).x);
         const std::vector<double> &borders = m_faceRowBorders;
         int row = int(std::upper_bound(borders.begin(), borders.end() - 1, cosLongitude * m_rowA[size_t(rows[0])])
-                      - borders.begin()) - 1;
+                      - borders.begin())
+            - 1;
         for (int r = 0; r < count; ++r) {
             const double a = m_rowA[size_t(rows[r])];
             // The very product frontLatitude() takes the arc tangent of.
@@ -268,7 +270,8 @@ void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int 
     const double bSquared = b * b;
     const std::vector<double> &borders = m_axisRowBorders;
     int row = int(std::upper_bound(borders.begin(), borders.end() - 1, m_rowASquared[size_t(rows[0])] + bSquared)
-                  - borders.begin()) - 1;
+                  - borders.begin())
+        - 1;
     for (int r = 0; r < count; ++r) {
         const size_t k = size_t(rows[r]);
         const double a = m_rowA[k];
@@ -282,8 +285,8 @@ void MapColumns::sourcePixels(Kind kind, int j, const int *rows, int count, int 
             done = wrapEstimate(u) && settled((0.5 * u + 0.5) * m_widthSpan, x);
         }
         if (!done) {
-            const SourcePoint point = sourcePoint(axisLongitude(a, b), axisLatitude(aSquared, bSquared, c), m_widthSpan,
-                                                  m_heightSpan);
+            const SourcePoint point =
+                sourcePoint(axisLongitude(a, b), axisLatitude(aSquared, bSquared, c), m_widthSpan, m_heightSpan);
             x = wholePixel(point.x);
             y = wholePixel(point.y);
         }

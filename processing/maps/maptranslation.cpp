@@ -61,9 +61,8 @@ MapTranslation::~MapTranslation()
 QString MapTranslation::fileName(int face, int width, int height, int faceSize) const
 {
     const QString suffix = uint(face) < 4 ? QStringLiteral("_face.map") : QStringLiteral("_axis.map");
-    return m_cacheFolder + QStringLiteral("/translationmatrix_") + QString::number(width)
-        + QLatin1Char('x') + QString::number(height) + QLatin1Char('_')
-        + QString::number(faceSize) + suffix;
+    return m_cacheFolder + QStringLiteral("/translationmatrix_") + QString::number(width) + QLatin1Char('x')
+        + QString::number(height) + QLatin1Char('_') + QString::number(faceSize) + suffix;
 }
 
 bool MapTranslation::exists(int width, int height, int faceSize) const
@@ -124,8 +123,8 @@ ResultCode MapTranslation::build(int width, int height, int faceSize)
             std::unique_lock<std::mutex> lock(turnMutex);
             turnChanged.wait(lock, [&] { return turn == share; });
             if (!writeFailed.load()) {
-                const bool written = files[0].writeBytes(faceBytes.data(), bytes)
-                    & files[1].writeBytes(axisBytes.data(), bytes);
+                const bool written =
+                    files[0].writeBytes(faceBytes.data(), bytes) & files[1].writeBytes(axisBytes.data(), bytes);
                 if (written) {
                     columnsWritten.store(first + count);
                 } else {

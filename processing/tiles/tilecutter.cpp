@@ -32,8 +32,8 @@ QImage TileCutter::tile(int x, int y, int width, int height) const
     const int depth = m_level.depth();
     if (depth % 8 != 0 || m_level.colorCount() > 0)
         return m_level.copy(x, y, width, height);
-    QImage view(m_level.constBits() + qsizetype(y) * m_level.bytesPerLine() + qsizetype(x) * (depth / 8), width,
-                height, m_level.bytesPerLine(), m_level.format());
+    QImage view(m_level.constBits() + qsizetype(y) * m_level.bytesPerLine() + qsizetype(x) * (depth / 8), width, height,
+                m_level.bytesPerLine(), m_level.format());
     // Each setter detaches the view, that is copies it: only what differs is set.
     if (view.dotsPerMeterX() != m_level.dotsPerMeterX())
         view.setDotsPerMeterX(m_level.dotsPerMeterX());

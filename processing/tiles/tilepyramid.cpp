@@ -84,9 +84,9 @@ ResultCode TilePyramid::cutFace(int k, const QImage &image, const std::atomic<bo
     for (const Level &level : m_levels) {
         // A level the size of the face is the face itself, as scaling would return it.
         const bool whole = level.size == image.width() && level.size == image.height();
-        const QImage pixels = whole ? image
-                                    : scalingSource.scaled(level.size, level.size, Qt::IgnoreAspectRatio,
-                                                           Qt::SmoothTransformation);
+        const QImage pixels = whole
+            ? image
+            : scalingSource.scaled(level.size, level.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (pixels.isNull())
             return InsufficientMemory;
         const TileCutter cutter(pixels, m_tileSize, level.folder, m_patterns.at(k));

@@ -34,8 +34,7 @@ public:
     // Cuts every level of face k (whose tiles pattern k names) from `image`, adding one
     // to `rowsDone` for each row of tiles written; stops with OperationCancelled at the
     // next row once `stop` is set. Several faces may be cut at once on different threads.
-    ResultCode cutFace(int k, const QImage &image, const std::atomic<bool> &stop,
-                       std::atomic<qint64> &rowsDone) const;
+    ResultCode cutFace(int k, const QImage &image, const std::atomic<bool> &stop, std::atomic<qint64> &rowsDone) const;
 
 private:
     QStringList m_patterns;

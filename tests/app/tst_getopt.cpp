@@ -62,10 +62,8 @@ void GetoptTest::scanning_data()
     QTest::newRow("grouped options") << QStringList{"-nN"} << "nN" << 2 << QByteArray();
     QTest::newRow("separate options") << QStringList{"-f", "-F"} << "fF" << 3 << QByteArray();
     QTest::newRow("unknown option") << QStringList{"-x"} << "?" << 2 << QByteArray("illegal option -- x\n");
-    QTest::newRow("unknown inside a group") << QStringList{"-nxf"} << "n?f" << 2
-                                            << QByteArray("illegal option -- x\n");
-    QTest::newRow("colon is never an option") << QStringList{"-:"} << "?" << 2
-                                              << QByteArray("illegal option -- :\n");
+    QTest::newRow("unknown inside a group") << QStringList{"-nxf"} << "n?f" << 2 << QByteArray("illegal option -- x\n");
+    QTest::newRow("colon is never an option") << QStringList{"-:"} << "?" << 2 << QByteArray("illegal option -- :\n");
     QTest::newRow("double dash ends options") << QStringList{"--", "-f"} << "" << 2 << QByteArray();
     QTest::newRow("long option ends options") << QStringList{"--help", "-f"} << "" << 2 << QByteArray();
     QTest::newRow("lone dash ends options") << QStringList{"-", "-f"} << "" << 1 << QByteArray();

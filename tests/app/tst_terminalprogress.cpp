@@ -13,7 +13,10 @@ namespace {
 class CapturedStream
 {
 public:
-    CapturedStream() : file(std::tmpfile()) {}
+    CapturedStream()
+        : file(std::tmpfile())
+    {
+    }
     ~CapturedStream()
     {
         if (file)
@@ -40,8 +43,7 @@ private:
 
 // An export of the named scenes as the engine reports it, each scene's step headed by
 // heading with %1 standing for its name, then two steps that belong to no scene.
-void runExport(ExportProgress &progress, const QStringList &scenes, const QString &heading,
-               const QString &afterScenes)
+void runExport(ExportProgress &progress, const QStringList &scenes, const QString &heading, const QString &afterScenes)
 {
     for (int i = 0; i < scenes.size(); ++i) {
         progress.startScene(i + 1, scenes.size(), scenes.at(i));
@@ -84,10 +86,12 @@ void TestTerminalProgress::scenesNumberedWhateverTheWording_data()
                                                  "[3/3] Tiles of Cellar 100%\nSaving Tour Configuration\n"
                                                  "Saving Panellum Files\n");
     // A later step that happens to start like a scene's is no scene.
-    QTest::newRow("step worded like a scene") << QStringList{"Hall"} << "Exporting %1" << "Exporting Icons"
+    QTest::newRow("step worded like a scene") << QStringList{"Hall"} << "Exporting %1"
+                                              << "Exporting Icons"
                                               << QByteArray("[1/1] Exporting Hall 100%\n"
                                                             "Saving Tour Configuration\nExporting Icons\n");
-    QTest::newRow("no scenes") << QStringList() << "Exporting %1" << "Saving Marzipano Files"
+    QTest::newRow("no scenes") << QStringList() << "Exporting %1"
+                               << "Saving Marzipano Files"
                                << QByteArray("Saving Tour Configuration\nSaving Marzipano Files\n");
 }
 
@@ -113,12 +117,13 @@ void TestTerminalProgress::terminalRedrawsTheNumberedLine()
     TerminalProgress progress(out.stream(), true);
     runExport(progress, {"Hall", "Attic"}, "Working on %1", "Saving Marzipano Files");
     progress.finishLine();
-    QCOMPARE(out.text(), QByteArray("\r\033[K[1/2] Working on Hall\r\033[K[1/2] Working on Hall 50%"
-                                    "\r\033[K[1/2] Working on Hall 100%\n"
-                                    "\r\033[K[2/2] Working on Attic\r\033[K[2/2] Working on Attic 50%"
-                                    "\r\033[K[2/2] Working on Attic 100%\n"
-                                    "\r\033[KSaving Tour Configuration\n"
-                                    "\r\033[KSaving Marzipano Files\n"));
+    QCOMPARE(out.text(),
+             QByteArray("\r\033[K[1/2] Working on Hall\r\033[K[1/2] Working on Hall 50%"
+                        "\r\033[K[1/2] Working on Hall 100%\n"
+                        "\r\033[K[2/2] Working on Attic\r\033[K[2/2] Working on Attic 50%"
+                        "\r\033[K[2/2] Working on Attic 100%\n"
+                        "\r\033[KSaving Tour Configuration\n"
+                        "\r\033[KSaving Marzipano Files\n"));
 }
 
 QTEST_GUILESS_MAIN(TestTerminalProgress)

@@ -40,9 +40,9 @@ int writeHostileTour(const QString &folder)
 {
     // The starting scene with every kind of node, a scene whose name is the page's
     // title placeholder and one whose name is the prototype of every object.
-    const QString names[] = {QStringLiteral("Hall \"one\" <b>1</b> & <i>x</i> <img src=x onerror=\"window.pwned='scene'\">"),
-                             QStringLiteral("$TITLE$"),
-                             QStringLiteral("__proto__")};
+    const QString names[] = {
+        QStringLiteral("Hall \"one\" <b>1</b> & <i>x</i> <img src=x onerror=\"window.pwned='scene'\">"),
+        QStringLiteral("$TITLE$"), QStringLiteral("__proto__")};
     Tour tour;
     tour.setTitle(hostile("title") + QStringLiteral(" $TITLE$ $MPSCENESLIST$"));
     tour.setAuthor(hostile("author") + QStringLiteral(" $& $' $$"));
@@ -112,8 +112,8 @@ int main(int argc, char *argv[])
         const char *image;
         int faceSize;
     };
-    const SceneSpec specs[] = {{"Living Room", "living.jpg", 512}, {"Big Hall", "hall.jpg", 3000},
-                               {"Tiny", "tiny.jpg", 200}};
+    const SceneSpec specs[] = {
+        {"Living Room", "living.jpg", 512}, {"Big Hall", "hall.jpg", 3000}, {"Tiny", "tiny.jpg", 200}};
     Tour tour;
     tour.setTitle(QStringLiteral("Browser Tour"));
     // An idle view turns 30 degrees a second to the right after 1.5 s; scenes fade

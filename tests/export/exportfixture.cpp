@@ -20,10 +20,10 @@ const QColor bottomBand(90, 50, 10);
 QColor faceColour(int sceneIndex, int face)
 {
     // Far apart from each other and from the bands, also after JPEG compression.
-    static const QColor first[6] = {QColor(220, 30, 30), QColor(30, 190, 40), QColor(40, 40, 150),
+    static const QColor first[6] = {QColor(220, 30, 30),  QColor(30, 190, 40), QColor(40, 40, 150),
                                     QColor(230, 210, 20), QColor(0, 140, 140), QColor(140, 20, 140)};
-    static const QColor second[6] = {QColor(120, 120, 0), QColor(0, 60, 110), QColor(160, 90, 60),
-                                     QColor(60, 0, 60), QColor(250, 250, 120), QColor(0, 250, 0)};
+    static const QColor second[6] = {QColor(120, 120, 0), QColor(0, 60, 110),    QColor(160, 90, 60),
+                                     QColor(60, 0, 60),   QColor(250, 250, 120), QColor(0, 250, 0)};
     return sceneIndex % 2 ? second[face] : first[face];
 }
 
@@ -112,4 +112,4 @@ Run runProgram(const QString &program, const QStringList &arguments)
     return run;
 }
 
-}
+} // namespace ExportFixture

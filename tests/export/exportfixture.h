@@ -46,6 +46,6 @@ Run runProgram(const QString &program, const QStringList &arguments);
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path); // empty when missing
 
-}
+} // namespace ExportFixture
 
 #endif

@@ -84,11 +84,15 @@ void TestExportCli::exports_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("marzipano") << "--marzipano"
-        << QStringList{"mtour.html", "mtour.js", "marzipano.js", "vticons/winfo.png", "LivingRoom/1/f/0/0.jpg",
-                       "Hall/preview.jpg"};
+    QTest::newRow("marzipano") << "--marzipano" << QStringList{"mtour.html",
+                                                               "mtour.js",
+                                                               "marzipano.js",
+                                                               "vticons/winfo.png",
+                                                               "LivingRoom/1/f/0/0.jpg",
+                                                               "Hall/preview.jpg"};
     QTest::newRow("pannellum") << "--pannellum"
-        << QStringList{"ptour.html", "ptour.js", "pannellum.js", "pannellum.css", "LivingRoom/1/u/0/0.jpg"};
+                               << QStringList{"ptour.html", "ptour.js", "pannellum.js", "pannellum.css",
+                                              "LivingRoom/1/u/0/0.jpg"};
 }
 
 void TestExportCli::exports()
@@ -117,7 +121,8 @@ void TestExportCli::validationFailure()
     QVERIFY(!project.isEmpty());
     const Run run = runExport({"--marzipano", project, dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("Error: Tour Title Not Defined.  Please configure in Tour/Properties"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("Error: Tour Title Not Defined.  Please configure in Tour/Properties"),
+             qPrintable(run.err));
     QVERIFY(!QFile::exists(dir.filePath("out")));
 }
 

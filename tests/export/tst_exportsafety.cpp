@@ -121,7 +121,8 @@ QString brokenFile(const QString &folder, const QString &libraryFolder)
             if (QFileInfo(path).size() == 0 || !reader.read(&image) || image.isNull())
                 return file;
             const QByteArray bytes = readFile(path);
-            const bool ended = file.endsWith(".jpg") ? bytes.endsWith("\xff\xd9") : bytes.endsWith("IEND\xae\x42\x60\x82");
+            const bool ended =
+                file.endsWith(".jpg") ? bytes.endsWith("\xff\xd9") : bytes.endsWith("IEND\xae\x42\x60\x82");
             if (!ended)
                 return file + " cut short";
         } else if (file.endsWith(".js") && file.contains("tour")) {
@@ -178,26 +179,40 @@ void TestExportSafety::initTestCase()
 void TestExportSafety::plantedLinksAreReplaced_data()
 {
     QTest::addColumn<QString>("viewer");
-    QTest::addColumn<QString>("link");   // inside the output folder
-    QTest::addColumn<bool>("folder");    // the link points at a folder
+    QTest::addColumn<QString>("link"); // inside the output folder
+    QTest::addColumn<bool>("folder"); // the link points at a folder
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("mtour.js") << "--marzipano" << "mtour.js" << false << QStringList();
-    QTest::newRow("mtour.html") << "--marzipano" << "mtour.html" << false << QStringList();
-    QTest::newRow("ptour.js") << "--pannellum" << "ptour.js" << false << QStringList();
-    QTest::newRow("ptour.html") << "--pannellum" << "ptour.html" << false << QStringList();
-    QTest::newRow("scene folder") << "--pannellum" << "Hall" << true << QStringList();
-    QTest::newRow("level folder") << "--pannellum" << "Hall/1" << true << QStringList();
-    QTest::newRow("tile row folder") << "--marzipano" << "Hall/1/f/0" << true << QStringList();
-    QTest::newRow("tile") << "--marzipano" << "Hall/1/f/0/0.jpg" << false << QStringList();
-    QTest::newRow("preview") << "--marzipano" << "Hall/preview.jpg" << false << QStringList();
-    QTest::newRow("gallery picture") << "--pannellum" << "Hall/thumbnail.jpg" << false << QStringList();
-    QTest::newRow("vticons") << "--marzipano" << "vticons" << true << QStringList();
-    QTest::newRow("icon") << "--marzipano" << "vticons/winfo.png" << false << QStringList();
-    QTest::newRow("library file replaced") << "--pannellum" << "pannellum.js" << false
-                                           << QStringList{"--overwrite-library-files"};
+    QTest::newRow("mtour.js") << "--marzipano"
+                              << "mtour.js" << false << QStringList();
+    QTest::newRow("mtour.html") << "--marzipano"
+                                << "mtour.html" << false << QStringList();
+    QTest::newRow("ptour.js") << "--pannellum"
+                              << "ptour.js" << false << QStringList();
+    QTest::newRow("ptour.html") << "--pannellum"
+                                << "ptour.html" << false << QStringList();
+    QTest::newRow("scene folder") << "--pannellum"
+                                  << "Hall" << true << QStringList();
+    QTest::newRow("level folder") << "--pannellum"
+                                  << "Hall/1" << true << QStringList();
+    QTest::newRow("tile row folder") << "--marzipano"
+                                     << "Hall/1/f/0" << true << QStringList();
+    QTest::newRow("tile") << "--marzipano"
+                          << "Hall/1/f/0/0.jpg" << false << QStringList();
+    QTest::newRow("preview") << "--marzipano"
+                             << "Hall/preview.jpg" << false << QStringList();
+    QTest::newRow("gallery picture") << "--pannellum"
+                                     << "Hall/thumbnail.jpg" << false << QStringList();
+    QTest::newRow("vticons") << "--marzipano"
+                             << "vticons" << true << QStringList();
+    QTest::newRow("icon") << "--marzipano"
+                          << "vticons/winfo.png" << false << QStringList();
+    QTest::newRow("library file replaced") << "--pannellum"
+                                           << "pannellum.js" << false << QStringList{"--overwrite-library-files"};
     // A link is no library file of the export's, kept or not.
-    QTest::newRow("library file link, not overwriting") << "--pannellum" << "pannellum.js" << false << QStringList();
-    QTest::newRow("marzipano.js link, not overwriting") << "--marzipano" << "marzipano.js" << false << QStringList();
+    QTest::newRow("library file link, not overwriting") << "--pannellum"
+                                                        << "pannellum.js" << false << QStringList();
+    QTest::newRow("marzipano.js link, not overwriting") << "--marzipano"
+                                                        << "marzipano.js" << false << QStringList();
 }
 
 void TestExportSafety::plantedLinksAreReplaced()
@@ -242,9 +257,12 @@ void TestExportSafety::keptLibraryFileIsChecked_data()
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("foreign"); // an older or other file stands there
-    QTest::newRow("other marzipano.js") << "--marzipano" << "marzipano.js" << true;
-    QTest::newRow("other pannellum.js") << "--pannellum" << "pannellum.js" << true;
-    QTest::newRow("our own pannellum.js") << "--pannellum" << "pannellum.js" << false;
+    QTest::newRow("other marzipano.js") << "--marzipano"
+                                        << "marzipano.js" << true;
+    QTest::newRow("other pannellum.js") << "--pannellum"
+                                        << "pannellum.js" << true;
+    QTest::newRow("our own pannellum.js") << "--pannellum"
+                                          << "pannellum.js" << false;
 }
 
 void TestExportSafety::keptLibraryFileIsChecked()
@@ -322,30 +340,70 @@ void TestExportSafety::sourcesAreNeverOverwritten_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("linkedImage"); // where the image really is when its path is a link
-    QTest::newRow("preview over the image") << "site/tour.vtp" << "site/Kitchen/preview.jpg" << "Kitchen" << "site"
+    QTest::newRow("preview over the image")
+        << "site/tour.vtp"
+        << "site/Kitchen/preview.jpg"
+        << "Kitchen"
+        << "site"
         << "The export would write %1/site/Kitchen/preview.jpg, which is the image of scene Kitchen" << QString();
-    QTest::newRow("gallery picture over the image") << "site/tour.vtp" << "site/Kitchen/thumbnail.jpg" << "Kitchen"
-        << "site" << "The export would write %1/site/Kitchen/thumbnail.jpg, which is the image of scene Kitchen"
-        << QString();
-    QTest::newRow("fallback face over the image") << "site/tour.vtp" << "site/Kitchen/fallback/f.jpg" << "Kitchen"
-        << "site" << "The export would write %1/site/Kitchen/fallback/f.jpg, which is the image of scene Kitchen"
-        << QString();
-    QTest::newRow("tile over the image") << "site/tour.vtp" << "site/Kitchen/1/f/0/0.jpg" << "Kitchen" << "site"
+    QTest::newRow("gallery picture over the image")
+        << "site/tour.vtp"
+        << "site/Kitchen/thumbnail.jpg"
+        << "Kitchen"
+        << "site"
+        << "The export would write %1/site/Kitchen/thumbnail.jpg, which is the image of scene Kitchen" << QString();
+    QTest::newRow("fallback face over the image")
+        << "site/tour.vtp"
+        << "site/Kitchen/fallback/f.jpg"
+        << "Kitchen"
+        << "site"
+        << "The export would write %1/site/Kitchen/fallback/f.jpg, which is the image of scene Kitchen" << QString();
+    QTest::newRow("tile over the image")
+        << "site/tour.vtp"
+        << "site/Kitchen/1/f/0/0.jpg"
+        << "Kitchen"
+        << "site"
         << "The export would write %1/site/Kitchen/1/f/0/0.jpg, which is the image of scene Kitchen" << QString();
-    QTest::newRow("preview over the project") << "site/Hall/preview.jpg" << "photos/hall.jpg" << "Hall" << "site"
+    QTest::newRow("preview over the project")
+        << "site/Hall/preview.jpg"
+        << "photos/hall.jpg"
+        << "Hall"
+        << "site"
         << "The export would write %1/site/Hall/preview.jpg, which is the project file" << QString();
-    QTest::newRow("configuration over the project") << "site/mtour.js" << "photos/hall.jpg" << "Hall" << "site"
+    QTest::newRow("configuration over the project")
+        << "site/mtour.js"
+        << "photos/hall.jpg"
+        << "Hall"
+        << "site"
         << "The export would write %1/site/mtour.js, which is the project file" << QString();
-    QTest::newRow("scene folder is a face folder") << "site/tour.vtp" << "site/hall.jpg" << "hall" << "site"
+    QTest::newRow("scene folder is a face folder")
+        << "site/tour.vtp"
+        << "site/hall.jpg"
+        << "hall"
+        << "site"
         << "The export would write into %1/site/hall, which is the face folder of scene hall" << QString();
-    QTest::newRow("output inside a face folder") << "tour.vtp" << "photos/hall.jpg" << "Hall" << "photos/hall/web"
+    QTest::newRow("output inside a face folder")
+        << "tour.vtp"
+        << "photos/hall.jpg"
+        << "Hall"
+        << "photos/hall/web"
         << "The export would write into %1/photos/hall/web, which is inside the face folder of scene Hall, "
-           "%1/photos/hall" << QString();
-    QTest::newRow("preview over the image a link leads to") << "tour.vtp" << "photos/hall.jpg" << "Hall" << "site"
+           "%1/photos/hall"
+        << QString();
+    QTest::newRow("preview over the image a link leads to")
+        << "tour.vtp"
+        << "photos/hall.jpg"
+        << "Hall"
+        << "site"
         << "The export would write %1/site/Hall/preview.jpg, which is the image of scene Hall"
         << "site/Hall/preview.jpg";
-    QTest::newRow("preview over a link to the image") << "tour.vtp" << "site/Hall/preview.jpg" << "Hall" << "site"
-        << "The export would write %1/site/Hall/preview.jpg, which is the image of scene Hall" << "photos/hall.jpg";
+    QTest::newRow("preview over a link to the image")
+        << "tour.vtp"
+        << "site/Hall/preview.jpg"
+        << "Hall"
+        << "site"
+        << "The export would write %1/site/Hall/preview.jpg, which is the image of scene Hall"
+        << "photos/hall.jpg";
 }
 
 void TestExportSafety::sourcesAreNeverOverwritten()
@@ -383,14 +441,22 @@ void TestExportSafety::sceneNamedAfterAnExportFile_data()
 {
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QString>("name");
-    QTest::newRow("marzipano.js") << "--marzipano" << "marzipano.js";
-    QTest::newRow("pannellum.js, other viewer") << "--marzipano" << "pannellum.js";
-    QTest::newRow("PANNELLUM.CSS") << "--pannellum" << "PANNELLUM.CSS";
-    QTest::newRow("vticons") << "--marzipano" << "VtIcons";
-    QTest::newRow("mtour.html") << "--pannellum" << "mtour.html";
-    QTest::newRow("ptour.js with a space") << "--pannellum" << "ptour .js";
-    QTest::newRow("files.lst") << "--marzipano" << "Files.lst";
-    QTest::newRow("licence of the library") << "--marzipano" << "marzipano-license.txt";
+    QTest::newRow("marzipano.js") << "--marzipano"
+                                  << "marzipano.js";
+    QTest::newRow("pannellum.js, other viewer") << "--marzipano"
+                                                << "pannellum.js";
+    QTest::newRow("PANNELLUM.CSS") << "--pannellum"
+                                   << "PANNELLUM.CSS";
+    QTest::newRow("vticons") << "--marzipano"
+                             << "VtIcons";
+    QTest::newRow("mtour.html") << "--pannellum"
+                                << "mtour.html";
+    QTest::newRow("ptour.js with a space") << "--pannellum"
+                                           << "ptour .js";
+    QTest::newRow("files.lst") << "--marzipano"
+                               << "Files.lst";
+    QTest::newRow("licence of the library") << "--marzipano"
+                                            << "marzipano-license.txt";
 }
 
 void TestExportSafety::sceneNamedAfterAnExportFile()
@@ -403,7 +469,8 @@ void TestExportSafety::sceneNamedAfterAnExportFile()
     const Run run = runExport({viewer, project, dir.filePath("out")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("vantora-export: Error: The following scene name does not give a folder name of its "
-                              "own: " + name + "\n"),
+                              "own: "
+                              + name + "\n"),
              qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(dir.filePath("out")));
 }
@@ -459,9 +526,9 @@ void TestExportSafety::fullDiskFailsEachWrite()
         // Cut as an export cuts each face it is handed.
         std::atomic<bool> stop{false};
         std::atomic<qint64> rows{0};
-        const TilePyramid pyramid({"f/%y/%x.jpg", "r/%y/%x.jpg", "b/%y/%x.jpg", "l/%y/%x.jpg", "u/%y/%x.jpg",
-                                   "d/%y/%x.jpg"},
-                                  {{512, out + "/1"}}, 256);
+        const TilePyramid pyramid(
+            {"f/%y/%x.jpg", "r/%y/%x.jpg", "b/%y/%x.jpg", "l/%y/%x.jpg", "u/%y/%x.jpg", "d/%y/%x.jpg"},
+            {{512, out + "/1"}}, 256);
         QCOMPARE(pyramid.cutFace(0, scene.face(0), stop, rows), WriteFailed);
     }
     if (kind == "preview") {
@@ -519,8 +586,10 @@ void TestExportSafety::fullDiskKeepsTheEarlierFile_data()
     QTest::newRow("Pannellum configuration") << "configuration" << PannellumExport::viewer.configurationFile;
     QTest::newRow("Marzipano page") << "page" << MarzipanoExport::viewer.page;
     QTest::newRow("Pannellum page") << "page" << PannellumExport::viewer.page;
-    QTest::newRow("library file") << "library" << "viewer.js";
-    QTest::newRow("icon") << "icons" << "vticons/winfo.png";
+    QTest::newRow("library file") << "library"
+                                  << "viewer.js";
+    QTest::newRow("icon") << "icons"
+                          << "vticons/winfo.png";
 }
 
 // A second export into the folder of a first one, on a disk that fills up: every file
@@ -568,8 +637,10 @@ void TestExportSafety::brieflyFullDiskNeverGivesBrokenFiles_data()
 {
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QString>("library");
-    QTest::newRow("marzipano") << "--marzipano" << "marzipano";
-    QTest::newRow("pannellum") << "--pannellum" << "pannellum";
+    QTest::newRow("marzipano") << "--marzipano"
+                               << "marzipano";
+    QTest::newRow("pannellum") << "--pannellum"
+                               << "pannellum";
 }
 
 void TestExportSafety::brieflyFullDiskNeverGivesBrokenFiles()

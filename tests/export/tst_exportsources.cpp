@@ -120,7 +120,9 @@ void TestExportSources::shapeWarnings()
     QCOMPARE(run.exitCode, 0);
     const QString warning = QString("vantora-export: warning: %1 is %2 x %3 pixels, not the 2:1 of an "
                                     "equirectangular panorama; its scene will look stretched\n")
-                                .arg(image).arg(width).arg(height);
+                                .arg(image)
+                                .arg(width)
+                                .arg(height);
     QVERIFY2(run.err.contains(warning) == warned, qPrintable(run.err));
     QVERIFY(QFile::exists(dir->filePath("out/Hall/preview.jpg")));
 }
@@ -129,12 +131,18 @@ void TestExportSources::unusableSourcesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("named pipe") << "fifo" << "not a regular file";
-    QTest::newRow("device") << "device" << "not a regular file";
-    QTest::newRow("jpeg cut short") << "cut" << "no end-of-image marker";
-    QTest::newRow("png cut short") << "cutpng" << "no IEND chunk";
-    QTest::newRow("1 x 1") << "dot" << "1 x 1 pixels";
-    QTest::newRow("4.7 KB claiming 16384 x 7722") << "claim" << "claims 16384 x 7722 pixels";
+    QTest::newRow("named pipe") << "fifo"
+                                << "not a regular file";
+    QTest::newRow("device") << "device"
+                            << "not a regular file";
+    QTest::newRow("jpeg cut short") << "cut"
+                                    << "no end-of-image marker";
+    QTest::newRow("png cut short") << "cutpng"
+                                   << "no IEND chunk";
+    QTest::newRow("1 x 1") << "dot"
+                           << "1 x 1 pixels";
+    QTest::newRow("4.7 KB claiming 16384 x 7722") << "claim"
+                                                  << "claims 16384 x 7722 pixels";
 }
 
 void TestExportSources::unusableSourcesAreRefused()
@@ -157,15 +165,17 @@ void TestExportSources::unusableSourcesAreRefused()
     if (kind == "dot")
         QVERIFY(ImageFiles::write(image, ImageFiles::encode(1, 1, "PNG")));
     if (kind == "claim")
-        QVERIFY(ImageFiles::write(image, ImageFiles::paddedJpeg(ImageFiles::withJpegSize(ImageFiles::encode(16, 8, "JPG"),
-                                                                                         16384, 7722), 4700)));
+        QVERIFY(ImageFiles::write(
+            image,
+            ImageFiles::paddedJpeg(ImageFiles::withJpegSize(ImageFiles::encode(16, 8, "JPG"), 16384, 7722), 4700)));
     const QString project = writeProject(dir->path(), image);
     QVERIFY(!project.isEmpty());
 
     const Run run = finish(startExport({"--pannellum", project, dir->filePath("out")}, environment));
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("vantora-export: Error Exporting Tour: Unable to Read Equirectangular Image: " + image + " ("),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains("vantora-export: Error Exporting Tour: Unable to Read Equirectangular Image: " + image + " ("),
+        qPrintable(run.err));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     // Refused before anything was written.
     QVERIFY(!QFileInfo::exists(dir->filePath("out")));
@@ -191,7 +201,8 @@ void TestExportSources::parallelExportsShareASmallCache()
             QVERIFY(!writeProject(folder, image).isEmpty());
         }
         running << startExport({"--marzipano", dir->filePath(QString("together/%1/tour.vtp").arg(k)),
-                                dir->filePath(QString("together/%1/out").arg(k))}, environment);
+                                dir->filePath(QString("together/%1/out").arg(k))},
+                               environment);
     }
     for (int k = 0; k < running.size(); ++k) {
         const Run run = finish(running.at(k));
@@ -207,7 +218,8 @@ void TestExportSources::parallelExportsShareASmallCache()
         QCOMPARE(finish(startExport({"--marzipano", folder + "/tour.vtp", folder + "/out"}, alone)).exitCode, 0);
         const QMap<QString, QByteArray> expected = tree(folder + "/out/Hall");
         QVERIFY(expected.size() > 6);
-        QVERIFY2(tree(dir->filePath(QString("together/%1/out/Hall").arg(k))) == expected, qPrintable(QString::number(k)));
+        QVERIFY2(tree(dir->filePath(QString("together/%1/out/Hall").arg(k))) == expected,
+                 qPrintable(QString::number(k)));
     }
 }
 

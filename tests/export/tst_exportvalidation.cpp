@@ -50,30 +50,32 @@ void TestExportValidation::messages_data()
     const QString folder = QStringLiteral("/tmp/out");
     QTest::newRow("fine") << QStringList{"Hall", "Kitchen"} << "Tour" << 1 << folder << QString();
     QTest::newRow("no folder, checked first") << QStringList{"A", "A"} << "" << -1 << QString()
-        << "Output Folder Not Defined.  Please configure in Tour/Properties";
-    QTest::newRow("same id, the first scene is named") << QStringList{"Kitchen", "Hall A", "HallA"} << "Tour" << 0
-        << folder << "The follwing scene name exists multiple times: Hall A";
+                                              << "Output Folder Not Defined.  Please configure in Tour/Properties";
+    QTest::newRow("same id, the first scene is named")
+        << QStringList{"Kitchen", "Hall A", "HallA"} << "Tour" << 0 << folder
+        << "The follwing scene name exists multiple times: Hall A";
     QTest::newRow("slash removed") << QStringList{"Hall/A", "HallA"} << "Tour" << 0 << folder
-        << "The follwing scene name exists multiple times: Hall/A";
+                                   << "The follwing scene name exists multiple times: Hall/A";
     QTest::newRow("case matters") << QStringList{"hall", "Hall"} << "Tour" << 0 << folder << QString();
     QTest::newRow("no title") << QStringList{"Hall"} << "" << 0 << folder
-        << "Tour Title Not Defined.  Please configure in Tour/Properties";
+                              << "Tour Title Not Defined.  Please configure in Tour/Properties";
     QTest::newRow("no starting scene") << QStringList{"Hall"} << "Tour" << -1 << folder
-        << "Invalid Starting Scene.  Please configure in Tour/Properties";
+                                       << "Invalid Starting Scene.  Please configure in Tour/Properties";
     QTest::newRow("no scenes") << QStringList{} << "Tour" << -1 << folder
-        << "Invalid Starting Scene.  Please configure in Tour/Properties";
+                               << "Invalid Starting Scene.  Please configure in Tour/Properties";
     // A name of removed characters only, "." or ".." would put a scene's tiles into
     // the output folder itself or its parent.
     const QString own = QStringLiteral("The following scene name does not give a folder name of its own: ");
-    QTest::newRow("only removed characters") << QStringList{"Hall", " /:\t\\"} << "Tour" << 0 << folder
-        << own + " /:\t\\";
+    QTest::newRow("only removed characters")
+        << QStringList{"Hall", " /:\t\\"} << "Tour" << 0 << folder << own + " /:\t\\";
     QTest::newRow("dot") << QStringList{"."} << "Tour" << 0 << folder << own + ".";
     QTest::newRow("dot dot with spaces") << QStringList{". ."} << "Tour" << 0 << folder << own + ". .";
     QTest::newRow("three dots are a name") << QStringList{"..."} << "Tour" << 0 << folder << QString();
     QTest::newRow("empty before duplicates") << QStringList{"A", "A", ":"} << "Tour" << 0 << folder << own + ":";
     // Names of files and folders the export writes itself, in any case.
     QTest::newRow("configuration") << QStringList{"Hall", "MTour.JS"} << "Tour" << 0 << folder << own + "MTour.JS";
-    QTest::newRow("page of the other viewer") << QStringList{"ptour.html"} << "Tour" << 0 << folder << own + "ptour.html";
+    QTest::newRow("page of the other viewer")
+        << QStringList{"ptour.html"} << "Tour" << 0 << folder << own + "ptour.html";
     QTest::newRow("icon folder") << QStringList{"VTICONS"} << "Tour" << 0 << folder << own + "VTICONS";
     QTest::newRow("file list") << QStringList{"files .lst"} << "Tour" << 0 << folder << own + "files .lst";
     QTest::newRow("viewer script") << QStringList{"Pannellum.js"} << "Tour" << 0 << folder << own + "Pannellum.js";
@@ -81,13 +83,14 @@ void TestExportValidation::messages_data()
     QTest::newRow("near miss is a name") << QStringList{"mtour.js2"} << "Tour" << 0 << folder << QString();
     const QString nul = QStringLiteral("Kit") + QChar(0) + QStringLiteral("chen");
     QTest::newRow("NUL") << QStringList{"Hall", nul} << "Tour" << 0 << folder
-        << "The following scene name holds a NUL character, which no folder name may: Kit\\0chen";
+                         << "The following scene name holds a NUL character, which no folder name may: Kit\\0chen";
     const QString longest = QString(85, QChar(0x20ac)); // three bytes each: 255
     QTest::newRow("255 bytes") << QStringList{longest} << "Tour" << 0 << folder << QString();
     QTest::newRow("256 bytes") << QStringList{longest + "e"} << "Tour" << 0 << folder
-        << "The following scene name is longer than a folder name may be (255 bytes): " + longest + "e";
-    QTest::newRow("removed characters do not count") << QStringList{longest + " "} << "Tour" << 0 << folder
-        << QString();
+                               << "The following scene name is longer than a folder name may be (255 bytes): " + longest
+            + "e";
+    QTest::newRow("removed characters do not count")
+        << QStringList{longest + " "} << "Tour" << 0 << folder << QString();
 }
 
 void TestExportValidation::messages()
@@ -154,8 +157,10 @@ void TestExportValidation::imageWithoutSuffix()
     tour.scene(0).setImageFolder(path);
     const QString message = exportValidationError(tour, dir.filePath("out"));
     if (refused)
-        QCOMPARE(message, "The image of the following scene has no suffix such as .jpg, so its faces cannot be kept "
-                          "beside it: Kitchen (" + path + ")");
+        QCOMPARE(message,
+                 "The image of the following scene has no suffix such as .jpg, so its faces cannot be kept "
+                 "beside it: Kitchen ("
+                     + path + ")");
     else
         QCOMPARE(message, QString());
 }

@@ -32,8 +32,8 @@ void TestLibraryFiles::entries_data()
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("LF") << QByteArray("a.js\nb.css\n") << QStringList{"a.js", "b.css"};
-    QTest::newRow("CR LF, blank lines, no final end") << QByteArray("a.js\r\n\r\n\r\nimg/b.png")
-                                                     << QStringList{"a.js", "img/b.png"};
+    QTest::newRow("CR LF, blank lines, no final end")
+        << QByteArray("a.js\r\n\r\n\r\nimg/b.png") << QStringList{"a.js", "img/b.png"};
     QTest::newRow("CR") << QByteArray("a.js\rb.js\r") << QStringList{"a.js", "b.js"};
     QTest::newRow("spaces are kept") << QByteArray(" a.js\n  \n") << QStringList{" a.js", "  "};
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9.js\n") << QStringList{QStringLiteral("café.js")};

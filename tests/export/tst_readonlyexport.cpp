@@ -37,7 +37,8 @@ QStringList faceFingerprints(const QString &folder)
                       .arg(info.fileName())
                       .arg(info.size())
                       .arg(info.lastModified().toMSecsSinceEpoch())
-                      .arg(QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()));
+                      .arg(QString::fromLatin1(
+                          QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()));
     }
     return prints;
 }
@@ -84,8 +85,10 @@ void TestReadOnlyExport::exportsFromReadOnlyFolder_data()
 {
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QString>("page");
-    QTest::newRow("marzipano") << "--marzipano" << "mtour.html";
-    QTest::newRow("pannellum") << "--pannellum" << "ptour.html";
+    QTest::newRow("marzipano") << "--marzipano"
+                               << "mtour.html";
+    QTest::newRow("pannellum") << "--pannellum"
+                               << "ptour.html";
 }
 
 void TestReadOnlyExport::exportsFromReadOnlyFolder()

@@ -172,9 +172,11 @@ void TestSceneTiles::levels()
 
     const QStringList letters{"f", "r", "b", "l", "u", "d"};
     for (const QString &letter : letters) {
-        const QString last = QStringLiteral("%1/%2/%3/%4/%4.jpg").arg(folder).arg(levelCount).arg(letter).arg(topTiles - 1);
+        const QString last =
+            QStringLiteral("%1/%2/%3/%4/%4.jpg").arg(folder).arg(levelCount).arg(letter).arg(topTiles - 1);
         QVERIFY2(QFile::exists(last), qPrintable(last));
-        QVERIFY(!QFile::exists(QStringLiteral("%1/%2/%3/0/%4.jpg").arg(folder).arg(levelCount).arg(letter).arg(topTiles)));
+        QVERIFY(
+            !QFile::exists(QStringLiteral("%1/%2/%3/0/%4.jpg").arg(folder).arg(levelCount).arg(letter).arg(topTiles)));
     }
     QVERIFY(!QFile::exists(folder + "/" + QString::number(levelCount + 1)));
     QCOMPARE(QImage(folder + "/1/f/0/0.jpg").size(), QSize(tileSize, tileSize));
@@ -199,7 +201,8 @@ void TestSceneTiles::previewStacksFacesInViewerOrder()
     QCOMPARE(preview.size(), QSize(256, 1536));
     const int order[6] = {2, 5, 0, 3, 1, 4}; // b d f l r u
     for (int k = 0; k < 6; ++k)
-        QVERIFY2(near(preview.pixel(160, k * 256 + 160), ExportFixture::faceColour(0, order[k])), qPrintable(QString::number(k)));
+        QVERIFY2(near(preview.pixel(160, k * 256 + 160), ExportFixture::faceColour(0, order[k])),
+                 qPrintable(QString::number(k)));
 }
 
 void TestSceneTiles::tilesShowTheirFace()
@@ -227,8 +230,8 @@ void TestSceneTiles::missingFacesFail()
 {
     QTemporaryDir dir;
     ExportProgress progress;
-    const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", dir.filePath("missing.jpg")),
-                                         dir.filePath("Hall"), progress);
+    const SceneTiles tiles =
+        exportTiles(ExportFixture::scene("Hall", dir.filePath("missing.jpg")), dir.filePath("Hall"), progress);
     QVERIFY(tiles.result != Success);
     QCOMPARE(tiles.levelCount, 0);
     QVERIFY(!QFile::exists(dir.filePath("Hall/preview.jpg")));

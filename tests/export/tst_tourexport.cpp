@@ -130,9 +130,9 @@ void TestTourExport::marzipanoFolder()
     MarzipanoExport exporter(tour, ws.library(), progress);
     QCOMPARE(exporter.run(ws.output()), ResultCode(Success));
 
-    QCOMPARE(progress.texts, QStringList({"Exporting Living Room", "Exporting Hall: East/West",
-                                          "Saving Tour Configuration", "Saving Marzipano Files",
-                                          "Saving Custom Icons"}));
+    QCOMPARE(progress.texts,
+             QStringList({"Exporting Living Room", "Exporting Hall: East/West", "Saving Tour Configuration",
+                          "Saving Marzipano Files", "Saving Custom Icons"}));
     QCOMPARE(progress.advanced, 300);
 
     const QByteArray script = readFile(ws.output() + "/mtour.js");
@@ -142,35 +142,39 @@ void TestTourExport::marzipanoFolder()
     QCOMPARE(config.value("name").toString(), QStringLiteral("Tour"));
     QCOMPARE(config.value("initialscene").toString(), QStringLiteral("HallEastWest"));
     QCOMPARE(config.value("settings").toObject(),
-             QJsonObject({{"mouseViewMode", "drag"}, {"autorotateEnabled", false},
-                          {"fullscreenButton", true}, {"viewControlButtons", true}, {"sceneFadeDuration", 2000}}));
+             QJsonObject({{"mouseViewMode", "drag"},
+                          {"autorotateEnabled", false},
+                          {"fullscreenButton", true},
+                          {"viewControlButtons", true},
+                          {"sceneFadeDuration", 2000}}));
     const QJsonArray scenes = config.value("scenes").toArray();
     QCOMPARE(scenes.size(), 2);
     const QJsonObject first = scenes.at(0).toObject();
     QCOMPARE(first.value("id").toString(), QStringLiteral("LivingRoom"));
     QCOMPARE(first.value("name").toString(), QStringLiteral("Living Room"));
     QCOMPARE(first.value("faceSize").toInt(), 512);
-    QCOMPARE(first.value("initialViewParameters").toObject(),
-             QJsonObject({{"yaw", 0}, {"pitch", 0}, {"fov", 1.2}}));
+    QCOMPARE(first.value("initialViewParameters").toObject(), QJsonObject({{"yaw", 0}, {"pitch", 0}, {"fov", 1.2}}));
     QCOMPARE(scenes.at(1).toObject().value("id").toString(), QStringLiteral("HallEastWest"));
     // The starting scene opens at the tour's first view, pitch growing downwards.
     QCOMPARE(scenes.at(1).toObject().value("initialViewParameters").toObject(),
              QJsonObject({{"yaw", 90000 * pi * 2 / 360000}, {"pitch", -(-12345 * pi / 180000)}, {"fov", 1.2}}));
 
-    for (const char *path : {"LivingRoom/2/f/1/1.jpg", "LivingRoom/preview.jpg", "HallEastWest/1/d/0/0.jpg",
-                             "viewer.js", "mtour.html"})
+    for (const char *path :
+         {"LivingRoom/2/f/1/1.jpg", "LivingRoom/preview.jpg", "HallEastWest/1/d/0/0.jpg", "viewer.js", "mtour.html"})
         QVERIFY2(QFile::exists(ws.output() + "/" + path), path);
     QVERIFY(!QFile::exists(ws.output() + "/files.lst"));
 
     const QStringList icons = QDir(ws.output() + "/vticons").entryList(QDir::Files, QDir::Name);
-    QCOMPARE(icons, QStringList({"bexit.png", "binfo.png", "blink000.png", "bmedia.png", "bmusic.png",
-                                 "wexit.png", "winfo.png", "wlink000.png", "wmedia.png", "wmusic.png"}));
+    QCOMPARE(icons,
+             QStringList({"bexit.png", "binfo.png", "blink000.png", "bmedia.png", "bmusic.png", "wexit.png",
+                          "winfo.png", "wlink000.png", "wmedia.png", "wmusic.png"}));
     QCOMPARE(QImage(ws.output() + "/vticons/wlink000.png").size(), QSize(256, 256));
 
     const QString page = QString::fromUtf8(readFile(ws.output() + "/mtour.html"));
     QVERIFY(page.contains("<title>Tour</title>"));
-    QVERIFY(page.contains("<a href='#' class='scene' data-id='LivingRoom'><li class='text'>Living Room</li></a>\n"
-                          "<a href='#' class='scene' data-id='HallEastWest'><li class='text'>Hall: East/West</li></a>\n"));
+    QVERIFY(
+        page.contains("<a href='#' class='scene' data-id='LivingRoom'><li class='text'>Living Room</li></a>\n"
+                      "<a href='#' class='scene' data-id='HallEastWest'><li class='text'>Hall: East/West</li></a>\n"));
     QVERIFY(!page.contains("$MPSCENESLIST$"));
     QVERIFY(!page.contains("$TITLE$"));
 }
@@ -189,15 +193,17 @@ void TestTourExport::marzipanoSettings_data()
         return object;
     };
     // Tours from before the speed keep a still view.
-    QTest::newRow("no speed") << 0 << 5000 << 2000
-                              << with({{"autorotateEnabled", false}, {"sceneFadeDuration", 2000}});
+    QTest::newRow("no speed") << 0 << 5000 << 2000 << with({{"autorotateEnabled", false}, {"sceneFadeDuration", 2000}});
     QTest::newRow("turns right") << 12 << 3000 << 800
-                                 << with({{"autorotateEnabled", true}, {"autorotateSpeed", 12},
-                                          {"autorotateDelay", 3000}, {"sceneFadeDuration", 800}});
-    QTest::newRow("turns left at once, no fade")
-        << -5 << 0 << 0
-        << with({{"autorotateEnabled", true}, {"autorotateSpeed", -5}, {"autorotateDelay", 0},
-                 {"sceneFadeDuration", 0}});
+                                 << with({{"autorotateEnabled", true},
+                                          {"autorotateSpeed", 12},
+                                          {"autorotateDelay", 3000},
+                                          {"sceneFadeDuration", 800}});
+    QTest::newRow("turns left at once, no fade") << -5 << 0 << 0
+                                                 << with({{"autorotateEnabled", true},
+                                                          {"autorotateSpeed", -5},
+                                                          {"autorotateDelay", 0},
+                                                          {"sceneFadeDuration", 0}});
     // A negative delay never starts the rotation; a negative fade keeps the viewer's own.
     QTest::newRow("never starts, viewer's fade") << 20 << -1 << -1 << with({{"autorotateEnabled", false}});
 }
@@ -311,8 +317,8 @@ void TestTourExport::marzipanoHotspots()
     withScene.scene(0).nodes() = scene.nodes();
     RecordingProgress progress;
     QCOMPARE(MarzipanoExport(withScene, ws.library(), progress).run(ws.output()), ResultCode(Success));
-    const QJsonObject first = readConfiguration(ws.output() + "/mtour.js", "var APP_DATA = ")
-                                  .value("scenes").toArray().at(0).toObject();
+    const QJsonObject first =
+        readConfiguration(ws.output() + "/mtour.js", "var APP_DATA = ").value("scenes").toArray().at(0).toObject();
     QCOMPARE(first.value("linkHotspots").toArray().size(), 1);
     QCOMPARE(first.value("infoHotspots").toArray().size(), 1);
     const QJsonArray media = first.value("mediaHotspots").toArray();
@@ -360,8 +366,9 @@ void TestTourExport::pannellumFolder()
     RecordingProgress progress;
     PannellumExport exporter(tour, ws.library(), progress);
     QCOMPARE(exporter.run(ws.output()), ResultCode(Success));
-    QCOMPARE(progress.texts.mid(2), QStringList({"Saving Tour Configuration", "Saving Panellum Files",
-                                                 "Saving Fallback Images", "Saving Custom Icons"}));
+    QCOMPARE(progress.texts.mid(2),
+             QStringList({"Saving Tour Configuration", "Saving Panellum Files", "Saving Fallback Images",
+                          "Saving Custom Icons"}));
 
     const QByteArray script = readFile(ws.output() + "/ptour.js");
     QVERIFY(script.startsWith("var tourdata = {"));
@@ -375,8 +382,12 @@ void TestTourExport::pannellumFolder()
     QCOMPARE(living.value("preview").toString(), QStringLiteral("/1/f/0/0.jpg"));
     QCOMPARE(living.value("type").toString(), QStringLiteral("multires"));
     QCOMPARE(living.value("multiRes").toObject(),
-             QJsonObject({{"basePath", "./LivingRoom"}, {"path", "/%l/%s/%y/%x"}, {"fallbackPath", "/fallback/%s"},
-                          {"extension", "jpg"}, {"tileResolution", 256}, {"maxLevel", 2},
+             QJsonObject({{"basePath", "./LivingRoom"},
+                          {"path", "/%l/%s/%y/%x"},
+                          {"fallbackPath", "/fallback/%s"},
+                          {"extension", "jpg"},
+                          {"tileResolution", 256},
+                          {"maxLevel", 2},
                           {"cubeResolution", 512}}));
     QCOMPARE(living.value("hotSpots").toArray(), QJsonArray());
     QVERIFY(QFile::exists(ws.output() + "/LivingRoom/2/l/1/0.jpg"));
@@ -413,8 +424,13 @@ void TestTourExport::pannellumDefaults()
     tour.setCompass(true);
     tour.setDebug(true);
     QCOMPARE(PannellumExport::defaults(tour),
-             QJsonObject({{"title", "Tour"}, {"firstScene", "FrontDoor"}, {"pitch", -12.345}, {"yaw", 90},
-                          {"compass", true}, {"autoLoad", true}, {"autoRotateInactivityDelay", 0},
+             QJsonObject({{"title", "Tour"},
+                          {"firstScene", "FrontDoor"},
+                          {"pitch", -12.345},
+                          {"yaw", 90},
+                          {"compass", true},
+                          {"autoLoad", true},
+                          {"autoRotateInactivityDelay", 0},
                           {"hotSpotDebug", true}}));
 
     tour.setAuthor(QStringLiteral("Ann"));
@@ -443,8 +459,13 @@ void TestTourExport::pannellumHotspots()
     link.setArrivalLat(-3000);
     link.setArrivalLon(170500);
     QCOMPARE(PannellumExport::hotspot(tour, link),
-             QJsonObject({{"pitch", 1.5}, {"yaw", -2.5}, {"type", "scene"}, {"text", "Hall"},
-                          {"sceneId", "HallB"}, {"targetPitch", -3}, {"targetYaw", 170.5}}));
+             QJsonObject({{"pitch", 1.5},
+                          {"yaw", -2.5},
+                          {"type", "scene"},
+                          {"text", "Hall"},
+                          {"sceneId", "HallB"},
+                          {"targetPitch", -3},
+                          {"targetYaw", 170.5}}));
 
     Node door = node(ExportFixture::nodeTypeNamed("winfo"), 0, 0);
     door.setTitle(QStringLiteral("Door"));
@@ -452,7 +473,10 @@ void TestTourExport::pannellumHotspots()
     door.setDescription(QStringLiteral("Back exit"));
     door.setUrl(QStringLiteral("https://example.org/door"));
     QCOMPARE(PannellumExport::hotspot(tour, door),
-             QJsonObject({{"pitch", 0}, {"yaw", 0}, {"type", "info"}, {"text", "Door - Back exit"},
+             QJsonObject({{"pitch", 0},
+                          {"yaw", 0},
+                          {"type", "info"},
+                          {"text", "Door - Back exit"},
                           {"URL", "https://example.org/door"}}));
 
     for (const char *name : {"wmedia", "bmusic"}) {
@@ -460,7 +484,11 @@ void TestTourExport::pannellumHotspots()
         media.setUrl(QStringLiteral("tune.mp3"));
         const bool music = QByteArray(name).endsWith("music");
         QCOMPARE(PannellumExport::hotspot(tour, media),
-                 QJsonObject({{"pitch", 0}, {"yaw", 0}, {"type", "info"}, {"text", "Tune"}, {"URL", "tune.mp3"},
+                 QJsonObject({{"pitch", 0},
+                              {"yaw", 0},
+                              {"type", "info"},
+                              {"text", "Tune"},
+                              {"URL", "tune.mp3"},
                               {"kind", music ? "music" : "media"},
                               {"icon", QStringLiteral("vticons/%1.png").arg(name)}}));
     }
@@ -497,8 +525,10 @@ void TestTourExport::pannellumLevels()
     QFETCH(int, cubeResolution);
     Tour tour;
     Scene scene;
-    const QJsonObject multiRes = PannellumExport::sceneObject(tour, scene, SceneTiles{Success, levelCount, faceSize, tileSize})
-                                     .value("multiRes").toObject();
+    const QJsonObject multiRes =
+        PannellumExport::sceneObject(tour, scene, SceneTiles{Success, levelCount, faceSize, tileSize})
+            .value("multiRes")
+            .toObject();
     QCOMPARE(multiRes.value("maxLevel").toInt(), levelCount);
     QCOMPARE(multiRes.value("tileResolution").toInt(), tileSize);
     QCOMPARE(multiRes.value("cubeResolution").toInt(), cubeResolution);
@@ -508,11 +538,16 @@ void TestTourExport::templateFilledInOnePass_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("filled");
-    QTest::newRow("every place") << "$A$ x $B$ y $A$" << "1 x [$A$] y 1";
-    QTest::newRow("brought-in text is not searched") << "$B$$A$" << "[$A$]1";
-    QTest::newRow("no placeholder") << "plain" << "plain";
-    QTest::newRow("cut placeholder") << "$A" << "$A";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("every place") << "$A$ x $B$ y $A$"
+                                 << "1 x [$A$] y 1";
+    QTest::newRow("brought-in text is not searched") << "$B$$A$"
+                                                     << "[$A$]1";
+    QTest::newRow("no placeholder") << "plain"
+                                    << "plain";
+    QTest::newRow("cut placeholder") << "$A"
+                                     << "$A";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTourExport::templateFilledInOnePass()
@@ -592,20 +627,21 @@ void TestTourExport::pagesEscapeAndKeepText()
     if (marzipano) {
         QVERIFY(page.contains("data-id='&lt;b&gt;Hall&amp;&quot;Bar&quot;&lt;b&gt;'><li class='text'>"
                               "&lt;b&gt;Hall &amp; &quot;Bar&quot;&lt;/b&gt;</li>"));
-        QVERIFY(page.contains("data-id='K\xc3\xbc" "che&#39;x&#39;'"));
+        QVERIFY(page.contains("data-id='K\xc3\xbc"
+                              "che&#39;x&#39;'"));
     }
     // The configuration keeps the text as it is; JSON carries it safely.
     const QJsonObject config = readConfiguration(ws.output() + (marzipano ? "/mtour.js" : "/ptour.js"),
                                                  marzipano ? "var APP_DATA = " : "var tourdata = ");
-    const QString title = marzipano ? config.value("name").toString()
-                                    : config.value("default").toObject().value("title").toString();
+    const QString title =
+        marzipano ? config.value("name").toString() : config.value("default").toObject().value("title").toString();
     QCOMPARE(title, tour.title());
 }
 
 void TestTourExport::failures_data()
 {
     QTest::addColumn<bool>("marzipano");
-    QTest::addColumn<QString>("blocked");  // made a folder so it cannot be written as a file
+    QTest::addColumn<QString>("blocked"); // made a folder so it cannot be written as a file
     QTest::addColumn<QString>("libraryChange");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("pageWritten");
@@ -623,8 +659,8 @@ void TestTourExport::failures_data()
         QTest::newRow(qPrintable(QString(tag) + ": library file missing"))
             << m << QString() << "remove viewer" << int(ResourceTransferFailed) << false;
     }
-    QTest::newRow("marzipano: icon not writable") << true << "vticons/winfo.png" << QString()
-                                                  << int(ResourceTransferFailed) << false;
+    QTest::newRow("marzipano: icon not writable")
+        << true << "vticons/winfo.png" << QString() << int(ResourceTransferFailed) << false;
 }
 
 void TestTourExport::failures()

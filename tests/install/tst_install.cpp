@@ -38,8 +38,7 @@ private:
     QString prefixPath(const QString &relative) const { return prefix.filePath(relative); }
     QString makeProject(const QString &folder);
     QByteArray usageOf(const QString &program) const;
-    static QByteArray run(const QString &program, const QStringList &args, int *exitCode,
-                          QByteArray *errors = nullptr);
+    static QByteArray run(const QString &program, const QStringList &args, int *exitCode, QByteArray *errors = nullptr);
 
     QTemporaryDir prefix;
     QTemporaryDir work;
@@ -119,8 +118,8 @@ void InstallTest::desktopEntryIsValid()
         QSKIP("desktop-file-validate is not installed");
     int exitCode = -1;
     QByteArray errors;
-    const QByteArray out = run(validator, {prefixPath("share/applications/org.vantora.Vantora.desktop")},
-                               &exitCode, &errors);
+    const QByteArray out =
+        run(validator, {prefixPath("share/applications/org.vantora.Vantora.desktop")}, &exitCode, &errors);
     QVERIFY2(exitCode == 0, (out + errors).constData());
 }
 
@@ -181,11 +180,9 @@ void InstallTest::installedExporterWritesTour_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("files");
     QTest::newRow("marzipano") << "--marzipano"
-                               << QStringList{"mtour.html", "mtour.js", "HallWay/preview.jpg",
-                                              "HallWay/1/f/0/0.jpg"};
+                               << QStringList{"mtour.html", "mtour.js", "HallWay/preview.jpg", "HallWay/1/f/0/0.jpg"};
     QTest::newRow("pannellum") << "--pannellum"
-                               << QStringList{"ptour.html", "ptour.js", "HallWay/preview.jpg",
-                                              "HallWay/1/f/0/0.jpg"};
+                               << QStringList{"ptour.html", "ptour.js", "HallWay/preview.jpg", "HallWay/1/f/0/0.jpg"};
 }
 
 void InstallTest::installedExporterWritesTour()
@@ -218,8 +215,8 @@ void InstallTest::exporterFailsOnMissingProject()
 {
     int exitCode = 0;
     QByteArray errors;
-    run(prefixPath("bin/vantora-export"),
-        {"--marzipano", work.filePath("no such.vtp"), work.filePath("nowhere")}, &exitCode, &errors);
+    run(prefixPath("bin/vantora-export"), {"--marzipano", work.filePath("no such.vtp"), work.filePath("nowhere")},
+        &exitCode, &errors);
     QVERIFY(exitCode != 0);
     QVERIFY(!errors.trimmed().isEmpty());
     QVERIFY(!QFileInfo::exists(work.filePath("nowhere/mtour.html")));
@@ -306,8 +303,7 @@ QByteArray InstallTest::usageOf(const QString &program) const
     return usage;
 }
 
-QByteArray InstallTest::run(const QString &program, const QStringList &args, int *exitCode,
-                            QByteArray *errors)
+QByteArray InstallTest::run(const QString &program, const QStringList &args, int *exitCode, QByteArray *errors)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -13,28 +13,60 @@ enum Setter { Type, Lat, Lon, Title, Description, Url, ArrivalLat, ArrivalLon };
 void callWithCurrentValue(Node &node, int setter)
 {
     switch (setter) {
-    case Type: node.setType(node.type()); break;
-    case Lat: node.setLat(node.lat()); break;
-    case Lon: node.setLon(node.lon()); break;
-    case Title: node.setTitle(node.title()); break;
-    case Description: node.setDescription(node.description()); break;
-    case Url: node.setUrl(node.url()); break;
-    case ArrivalLat: node.setArrivalLat(node.arrivalLat()); break;
-    case ArrivalLon: node.setArrivalLon(node.arrivalLon()); break;
+    case Type:
+        node.setType(node.type());
+        break;
+    case Lat:
+        node.setLat(node.lat());
+        break;
+    case Lon:
+        node.setLon(node.lon());
+        break;
+    case Title:
+        node.setTitle(node.title());
+        break;
+    case Description:
+        node.setDescription(node.description());
+        break;
+    case Url:
+        node.setUrl(node.url());
+        break;
+    case ArrivalLat:
+        node.setArrivalLat(node.arrivalLat());
+        break;
+    case ArrivalLon:
+        node.setArrivalLon(node.arrivalLon());
+        break;
     }
 }
 
 void callWithNewValue(Node &node, int setter)
 {
     switch (setter) {
-    case Type: node.setType(7); break;
-    case Lat: node.setLat(-12345); break;
-    case Lon: node.setLon(170000); break;
-    case Title: node.setTitle(QStringLiteral("Kitchen")); break;
-    case Description: node.setDescription(QStringLiteral("two\nlines")); break;
-    case Url: node.setUrl(QStringLiteral("https://example.org/a.mp3")); break;
-    case ArrivalLat: node.setArrivalLat(5000); break;
-    case ArrivalLon: node.setArrivalLon(-90000); break;
+    case Type:
+        node.setType(7);
+        break;
+    case Lat:
+        node.setLat(-12345);
+        break;
+    case Lon:
+        node.setLon(170000);
+        break;
+    case Title:
+        node.setTitle(QStringLiteral("Kitchen"));
+        break;
+    case Description:
+        node.setDescription(QStringLiteral("two\nlines"));
+        break;
+    case Url:
+        node.setUrl(QStringLiteral("https://example.org/a.mp3"));
+        break;
+    case ArrivalLat:
+        node.setArrivalLat(5000);
+        break;
+    case ArrivalLon:
+        node.setArrivalLon(-90000);
+        break;
     }
 }
 
@@ -54,9 +86,8 @@ void addSetterRows()
 bool sameContent(const Node &a, const Node &b)
 {
     return a.id() == b.id() && a.type() == b.type() && a.lat() == b.lat() && a.lon() == b.lon()
-        && a.title() == b.title() && a.description() == b.description()
-        && a.destId() == b.destId() && a.url() == b.url()
-        && a.arrivalLat() == b.arrivalLat() && a.arrivalLon() == b.arrivalLon()
+        && a.title() == b.title() && a.description() == b.description() && a.destId() == b.destId()
+        && a.url() == b.url() && a.arrivalLat() == b.arrivalLat() && a.arrivalLon() == b.arrivalLon()
         && a.isModified() == b.isModified();
 }
 
@@ -132,15 +163,12 @@ void TestNode::storedIds_data()
 
     QTest::newRow("empty") << QString() << false << QString();
     QTest::newRow("nine characters") << QStringLiteral("abcdefghi") << false << QString();
-    QTest::newRow("ten characters") << QStringLiteral("abcdefghij") << true
-                                    << QStringLiteral("abcdefghij");
-    QTest::newRow("uuid notation")
-        << QStringLiteral("{6f1c2a3b-0d4e-4f5a-9b6c-7d8e9fa0b1c2}") << true
-        << QStringLiteral("6f1c2a3b0d4e4f5a9b6c7d8e9fa0b1c2");
+    QTest::newRow("ten characters") << QStringLiteral("abcdefghij") << true << QStringLiteral("abcdefghij");
+    QTest::newRow("uuid notation") << QStringLiteral("{6f1c2a3b-0d4e-4f5a-9b6c-7d8e9fa0b1c2}") << true
+                                   << QStringLiteral("6f1c2a3b0d4e4f5a9b6c7d8e9fa0b1c2");
     // Length is judged before cleaning, other characters and case are kept.
     QTest::newRow("mostly braces") << QStringLiteral("{-{-a-}-}-") << true << QStringLiteral("a");
-    QTest::newRow("case and punctuation") << QStringLiteral("AbC_dEf.gH+i") << true
-                                          << QStringLiteral("AbC_dEf.gH+i");
+    QTest::newRow("case and punctuation") << QStringLiteral("AbC_dEf.gH+i") << true << QStringLiteral("AbC_dEf.gH+i");
 }
 
 void TestNode::storedIds()

@@ -61,14 +61,14 @@ void TestNodeType::lookups_data()
         {24, "bmusic", "bmusic", Music, 0, ":/texture/music-black.png", ":/texture/menu-music.png"},
     };
     for (const Row &row : rows) {
-        QTest::newRow(row.name) << row.type << row.name << row.baseName << row.category
-                                << row.angle << row.texture << row.menuIcon;
+        QTest::newRow(row.name) << row.type << row.name << row.baseName << row.category << row.angle << row.texture
+                                << row.menuIcon;
     }
     // Anything outside the table answers as the start marker.
     for (int type : {25, 800, -1, INT_MIN, INT_MAX}) {
-        QTest::addRow("out of range %d", type)
-            << type << "start" << "start" << int(Start) << 0 << ":/texture/start.png"
-            << ":/texture/menu-start.png";
+        QTest::addRow("out of range %d", type) << type << "start"
+                                               << "start" << int(Start) << 0 << ":/texture/start.png"
+                                               << ":/texture/menu-start.png";
     }
 }
 

@@ -145,8 +145,8 @@ void TestProjectFileSafety::staleStagingFilesGo()
     const QStringList stale{".tour.vtp." + gone + ".aB3dE6", ".tour.vtp." + gone + ".aB3dE6.lock",
                             ".tour.vtp." + gone + ".aB3dE6.Zq9Xw1", ".tour.vtp." + running + ".oLd123"};
     // Not ours, or not stale: another project's, a running save's, the user's own.
-    const QStringList kept{".other.vtp." + gone + ".aB3dE6", ".tour.vtp." + running + ".nEw123",
-                           ".tour.vtp.backup", "tour.vtp.bak", ".tour.vtp." + gone + ".toolong7"};
+    const QStringList kept{".other.vtp." + gone + ".aB3dE6", ".tour.vtp." + running + ".nEw123", ".tour.vtp.backup",
+                           "tour.vtp.bak", ".tour.vtp." + gone + ".toolong7"};
     for (const QString &name : stale + kept)
         QVERIFY(writeFile(dir->filePath(name), "[General]\n"));
     // This process saved it a while ago, so it is no save running now.
@@ -205,9 +205,10 @@ void TestProjectFileSafety::listValuesAreJoined()
     QFETCH(QByteArray, written);
     QFETCH(QString, title);
     const QString project = dir->filePath("hand.vtp");
-    QVERIFY(writeFile(project, "[General]\nnumScenes=1\ntitle=" + written + "\nauthor=" + written
-                                   + "\nscene_0_sceneName=" + written + "\nscene_0_numNodes=1\nscene_0_node_0_title="
-                                   + written + "\nscene_0_node_0_description=" + written + "\n"));
+    QVERIFY(writeFile(project,
+                      "[General]\nnumScenes=1\ntitle=" + written + "\nauthor=" + written
+                          + "\nscene_0_sceneName=" + written + "\nscene_0_numNodes=1\nscene_0_node_0_title=" + written
+                          + "\nscene_0_node_0_description=" + written + "\n"));
     Tour tour;
     QVERIFY(tour.load(project));
     QCOMPARE(tour.title(), title);

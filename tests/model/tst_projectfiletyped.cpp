@@ -124,8 +124,7 @@ void TestProjectFileTyped::typedValuesAreRefused_data()
     QTest::newRow("escaped line end first") << QByteArray("title=\\\r\n@Size(1 2)\n") << true;
     QTest::newRow("second list item") << QByteArray("title=a, @Size(1 2)\n") << true;
     QTest::newRow("quoted list item") << QByteArray("title=a,\"@Size(1 2)\"\n") << true;
-    QTest::newRow("line after an escaped backslash")
-        << QByteArray("title=x\\\\\nauthor=@Size(1 2)\n") << true;
+    QTest::newRow("line after an escaped backslash") << QByteArray("title=x\\\\\nauthor=@Size(1 2)\n") << true;
     QTest::newRow("another section") << QByteArray("[General]\ntitle=x\n[other]\nb=@Size(1 2)\n") << true;
     QTest::newRow("key starting with #") << QByteArray("#b=@Size(1 2)\n") << true;
     QTest::newRow("escaped = in the key") << QByteArray("a\\=b=@Size(1 2)\n") << true;
@@ -207,9 +206,12 @@ void TestProjectFileTyped::oversizedFileIsRefused()
 // Whatever text a user types, the saver writes it in a form the loader accepts.
 void TestProjectFileTyped::everySavedTextLoadsBack()
 {
-    const QString pieces[] = {"@", "@@", "@Variant(", "@ByteArray(x)", ",", "\"", "\\", ";", "=",
-                              " ", "\n", "\t", "#", "[", "]", "x", "\u00e9", "\u4e2d", "\\x40",
-                              QString(QChar(0)), "\r\n"};
+    const QString pieces[] = {"@",      "@@",     "@Variant(", "@ByteArray(x)",
+                              ",",      "\"",     "\\",        ";",
+                              "=",      " ",      "\n",        "\t",
+                              "#",      "[",      "]",         "x",
+                              "\u00e9", "\u4e2d", "\\x40",     QString(QChar(0)),
+                              "\r\n"};
     QRandomGenerator random(8);
     const QString fileName = nextFileName();
     for (int round = 0; round < 150; ++round) {
@@ -227,7 +229,8 @@ void TestProjectFileTyped::everySavedTextLoadsBack()
         node.setDescription(description + title);
         scene.nodes() << node;
         tour.scenes() << scene;
-        QVERIFY2(tour.save(fileName), qPrintable((title + QLatin1Char('|') + description).toUtf8().toPercentEncoding()));
+        QVERIFY2(tour.save(fileName),
+                 qPrintable((title + QLatin1Char('|') + description).toUtf8().toPercentEncoding()));
 
         Tour loaded;
         QVERIFY2(loaded.load(fileName), qPrintable(QString::fromUtf8(fileBytes(fileName).toPercentEncoding())));
@@ -241,9 +244,8 @@ void TestProjectFileTyped::everySavedTextLoadsBack()
 // checker lets one through, the store reads no typed value from it.
 void TestProjectFileTyped::checkerIsNoLaxerThanTheStore()
 {
-    const char *const pieces[] = {"@", "@@", "@Size(1 2)", "\"", "\\", ",", ";", "=", " ", "\t",
-                                  "\n", "\r", "x", "\\x40", "\\100", "\\\n", "#", "[s]", "k=",
-                                  "\\q", "]", "\\\""};
+    const char *const pieces[] = {"@",  "@@", "@Size(1 2)", "\"",    "\\",   ",", ";",   "=",  " ",   "\t", "\n",
+                                  "\r", "x",  "\\x40",      "\\100", "\\\n", "#", "[s]", "k=", "\\q", "]",  "\\\""};
     QRandomGenerator random(3);
     int refused = 0;
     for (int round = 0; round < 1500; ++round) {

@@ -9,18 +9,30 @@ enum Setter { ImageFolder, SceneName, NorthOffsetLon };
 void callWithCurrentValue(Scene &scene, int setter)
 {
     switch (setter) {
-    case ImageFolder: scene.setImageFolder(scene.imageFolder()); break;
-    case SceneName: scene.setSceneName(scene.sceneName()); break;
-    case NorthOffsetLon: scene.setNorthOffsetLon(scene.northOffsetLon()); break;
+    case ImageFolder:
+        scene.setImageFolder(scene.imageFolder());
+        break;
+    case SceneName:
+        scene.setSceneName(scene.sceneName());
+        break;
+    case NorthOffsetLon:
+        scene.setNorthOffsetLon(scene.northOffsetLon());
+        break;
     }
 }
 
 void callWithNewValue(Scene &scene, int setter)
 {
     switch (setter) {
-    case ImageFolder: scene.setImageFolder(QStringLiteral("/photos/hall.jpg")); break;
-    case SceneName: scene.setSceneName(QStringLiteral("Hall")); break;
-    case NorthOffsetLon: scene.setNorthOffsetLon(90000); break;
+    case ImageFolder:
+        scene.setImageFolder(QStringLiteral("/photos/hall.jpg"));
+        break;
+    case SceneName:
+        scene.setSceneName(QStringLiteral("Hall"));
+        break;
+    case NorthOffsetLon:
+        scene.setNorthOffsetLon(90000);
+        break;
     }
 }
 
@@ -85,12 +97,18 @@ void TestScene::exportId_data()
     QTest::addColumn<QString>("sceneName");
     QTest::addColumn<QString>("exportId");
 
-    QTest::newRow("space") << "Living Room" << "LivingRoom";
-    QTest::newRow("colon and slash") << "Hall: East/West" << "HallEastWest";
-    QTest::newRow("tab and backslash") << "a\tb\\c d" << "abcd";
-    QTest::newRow("nothing else changes") << "Über.Bad-2_(x)" << "Über.Bad-2_(x)";
-    QTest::newRow("only separators") << " :/\\\t" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("space") << "Living Room"
+                           << "LivingRoom";
+    QTest::newRow("colon and slash") << "Hall: East/West"
+                                     << "HallEastWest";
+    QTest::newRow("tab and backslash") << "a\tb\\c d"
+                                       << "abcd";
+    QTest::newRow("nothing else changes") << "Über.Bad-2_(x)"
+                                          << "Über.Bad-2_(x)";
+    QTest::newRow("only separators") << " :/\\\t"
+                                     << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestScene::exportId()

@@ -4,26 +4,53 @@
 
 namespace {
 
-enum Setter { Title, Author, StartingScene, StartingLat, StartingLon, AutoRotate, AutoRotateSpeed, SceneFade,
-              Compass, AutoLoad, Debug };
+enum Setter {
+    Title,
+    Author,
+    StartingScene,
+    StartingLat,
+    StartingLon,
+    AutoRotate,
+    AutoRotateSpeed,
+    SceneFade,
+    Compass,
+    AutoLoad,
+    Debug
+};
 
 // The tour marks itself only on a real change: same value, no mark.
 void callWithCurrentValue(Tour &tour, int setter)
 {
     switch (setter) {
-    case Title: tour.setTitle(tour.title()); break;
-    case Author: tour.setAuthor(tour.author()); break;
+    case Title:
+        tour.setTitle(tour.title());
+        break;
+    case Author:
+        tour.setAuthor(tour.author());
+        break;
     case StartingScene:
     case StartingLat:
     case StartingLon:
         tour.setStartingScene(tour.startingScene(), tour.startingSceneLat(), tour.startingSceneLon());
         break;
-    case AutoRotate: tour.setAutoRotate(tour.autoRotate()); break;
-    case AutoRotateSpeed: tour.setAutoRotateSpeed(tour.autoRotateSpeed()); break;
-    case SceneFade: tour.setSceneFade(tour.sceneFade()); break;
-    case Compass: tour.setCompass(tour.compass()); break;
-    case AutoLoad: tour.setAutoLoad(tour.autoLoad()); break;
-    case Debug: tour.setDebug(tour.debug()); break;
+    case AutoRotate:
+        tour.setAutoRotate(tour.autoRotate());
+        break;
+    case AutoRotateSpeed:
+        tour.setAutoRotateSpeed(tour.autoRotateSpeed());
+        break;
+    case SceneFade:
+        tour.setSceneFade(tour.sceneFade());
+        break;
+    case Compass:
+        tour.setCompass(tour.compass());
+        break;
+    case AutoLoad:
+        tour.setAutoLoad(tour.autoLoad());
+        break;
+    case Debug:
+        tour.setDebug(tour.debug());
+        break;
     }
 }
 
@@ -33,17 +60,39 @@ void callWithNewValue(Tour &tour, int setter)
     const int lat = tour.startingSceneLat();
     const int lon = tour.startingSceneLon();
     switch (setter) {
-    case Title: tour.setTitle(tour.title() + QLatin1Char('x')); break;
-    case Author: tour.setAuthor(tour.author() + QLatin1Char('x')); break;
-    case StartingScene: tour.setStartingScene(scene + QLatin1Char('x'), lat, lon); break;
-    case StartingLat: tour.setStartingScene(scene, lat + 1, lon); break;
-    case StartingLon: tour.setStartingScene(scene, lat, lon + 1); break;
-    case AutoRotate: tour.setAutoRotate(tour.autoRotate() + 1); break;
-    case AutoRotateSpeed: tour.setAutoRotateSpeed(tour.autoRotateSpeed() - 1); break;
-    case SceneFade: tour.setSceneFade(tour.sceneFade() + 1); break;
-    case Compass: tour.setCompass(!tour.compass()); break;
-    case AutoLoad: tour.setAutoLoad(!tour.autoLoad()); break;
-    case Debug: tour.setDebug(!tour.debug()); break;
+    case Title:
+        tour.setTitle(tour.title() + QLatin1Char('x'));
+        break;
+    case Author:
+        tour.setAuthor(tour.author() + QLatin1Char('x'));
+        break;
+    case StartingScene:
+        tour.setStartingScene(scene + QLatin1Char('x'), lat, lon);
+        break;
+    case StartingLat:
+        tour.setStartingScene(scene, lat + 1, lon);
+        break;
+    case StartingLon:
+        tour.setStartingScene(scene, lat, lon + 1);
+        break;
+    case AutoRotate:
+        tour.setAutoRotate(tour.autoRotate() + 1);
+        break;
+    case AutoRotateSpeed:
+        tour.setAutoRotateSpeed(tour.autoRotateSpeed() - 1);
+        break;
+    case SceneFade:
+        tour.setSceneFade(tour.sceneFade() + 1);
+        break;
+    case Compass:
+        tour.setCompass(!tour.compass());
+        break;
+    case AutoLoad:
+        tour.setAutoLoad(!tour.autoLoad());
+        break;
+    case Debug:
+        tour.setDebug(!tour.debug());
+        break;
     }
 }
 
@@ -196,8 +245,8 @@ void TestTour::sceneLookups()
     QCOMPARE(tour.scene(1).sceneName(), QStringLiteral("Kitchen"));
     QCOMPARE(tour.sceneById(QStringLiteral("aaaaaaaaaa")).sceneName(), QStringLiteral("Hall"));
 
-    for (Scene *missing : {&tour.scene(-1), &tour.scene(tour.sceneCount()),
-                           &tour.sceneById(QString()), &tour.sceneById(QStringLiteral("AAAAAAAAAA"))}) {
+    for (Scene *missing : {&tour.scene(-1), &tour.scene(tour.sceneCount()), &tour.sceneById(QString()),
+                           &tour.sceneById(QStringLiteral("AAAAAAAAAA"))}) {
         QVERIFY(!missing->isValid());
         QVERIFY(missing->id().isEmpty());
         QCOMPARE(missing->northOffsetLon(), 0);

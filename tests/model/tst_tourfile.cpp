@@ -202,13 +202,12 @@ void TestTourFile::savedFileHoldsExactlyTheKeys()
     QVERIFY(tour.save(fileName));
 
     QSet<QString> expected;
-    for (const char *key : {"numScenes", "title", "author", "startingScene", "startingSceneLat",
-                            "startingSceneLon", "autoRotate", "autoRotateSpeed", "sceneFade", "compass", "autoLoad",
-                            "debug"})
+    for (const char *key : {"numScenes", "title", "author", "startingScene", "startingSceneLat", "startingSceneLon",
+                            "autoRotate", "autoRotateSpeed", "sceneFade", "compass", "autoLoad", "debug"})
         expected << QLatin1String(key);
     const char *sceneFields[] = {"id", "imageFolder", "sceneName", "northOffsetLon", "numNodes"};
-    const char *nodeFields[] = {"id", "type", "lat", "lon", "arrivalLat", "arrivalLon", "title",
-                                "description", "destId", "url"};
+    const char *nodeFields[] = {"id",         "type",  "lat",         "lon",    "arrivalLat",
+                                "arrivalLon", "title", "description", "destId", "url"};
     for (int i = 0; i < 2; ++i) {
         for (const char *field : sceneFields)
             expected << QStringLiteral("scene_%1_%2").arg(i).arg(QLatin1String(field));
@@ -233,13 +232,17 @@ void TestTourFile::savedFileHoldsExactlyTheKeys()
 
 void TestTourFile::imagePathsAreRelative_data()
 {
-    QTest::addColumn<QString>("image");  // below the tree that is moved
+    QTest::addColumn<QString>("image"); // below the tree that is moved
     QTest::addColumn<QString>("stored"); // as written into the project file
 
-    QTest::newRow("beside the project") << "project/pano.jpg" << "pano.jpg";
-    QTest::newRow("in a subfolder") << "project/images/pano.jpg" << "images/pano.jpg";
-    QTest::newRow("next to the project folder") << "photos/pano.jpg" << "../photos/pano.jpg";
-    QTest::newRow("untidy path") << "project/x/.././/pano.jpg" << "pano.jpg";
+    QTest::newRow("beside the project") << "project/pano.jpg"
+                                        << "pano.jpg";
+    QTest::newRow("in a subfolder") << "project/images/pano.jpg"
+                                    << "images/pano.jpg";
+    QTest::newRow("next to the project folder") << "photos/pano.jpg"
+                                                << "../photos/pano.jpg";
+    QTest::newRow("untidy path") << "project/x/.././/pano.jpg"
+                                 << "pano.jpg";
 }
 
 void TestTourFile::imagePathsAreRelative()
@@ -379,7 +382,7 @@ void TestTourFile::absentKeysTakeDefaults()
 void TestTourFile::storedIds_data()
 {
     QTest::addColumn<QByteArray>("storedId"); // the scene's id, also the node's destination
-    QTest::addColumn<QString>("loadedId");    // empty: a new id is made and the link is lost
+    QTest::addColumn<QString>("loadedId"); // empty: a new id is made and the link is lost
 
     QTest::newRow("absent") << QByteArray() << QString();
     QTest::newRow("nine characters") << QByteArray("abcdefghi") << QString();
@@ -394,8 +397,8 @@ void TestTourFile::storedIds()
     QFETCH(QString, loadedId);
     QByteArray text = "[General]\nnumScenes=1\nscene_0_numNodes=1\nscene_0_node_0_title=Door\n";
     if (!storedId.isEmpty()) {
-        text += "scene_0_id=" + storedId + "\nscene_0_node_0_destId=" + storedId
-                + "\nscene_0_node_0_id=" + storedId + "\nstartingScene=" + storedId + "\n";
+        text += "scene_0_id=" + storedId + "\nscene_0_node_0_destId=" + storedId + "\nscene_0_node_0_id=" + storedId
+            + "\nstartingScene=" + storedId + "\n";
     }
     const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
     QVERIFY(writeFile(fileName, text));

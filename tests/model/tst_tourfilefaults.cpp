@@ -94,8 +94,8 @@ void TestTourFileFaults::failedSaveKeepsChanges()
     case ReadOnlyFile:
         fileName = dir->filePath(QStringLiteral("tour.vtp"));
         QVERIFY(writeFile(fileName, goodProject));
-        QVERIFY(QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         break;
     case NoName:
         break;
@@ -137,8 +137,7 @@ void TestTourFileFaults::unreadableFilesFail_data()
     QTest::newRow("missing file") << "missing.vtp" << QByteArray();
     QTest::newRow("binary bytes") << "garbage.vtp" << binary;
     QTest::newRow("an image") << "picture.vtp" << png;
-    QTest::newRow("binary after a good start")
-        << "tail.vtp" << QByteArray("[General]\ntitle=x\n\0\0\x01\x02", 22);
+    QTest::newRow("binary after a good start") << "tail.vtp" << QByteArray("[General]\ntitle=x\n\0\0\x01\x02", 22);
     QTest::newRow("a letter") << "letter.vtp" << QByteArray("Dear reader,\nthis is no project.\n");
     QTest::newRow("broken section") << "section.vtp" << QByteArray("[General\nnumScenes=1\n");
 }
@@ -172,13 +171,13 @@ void TestTourFileFaults::readableFilesLoad_data()
 
     QTest::newRow("empty file") << QByteArray() << QString() << 0;
     QTest::newRow("no section header") << QByteArray("title=Bare\n") << "Bare" << 0;
-    QTest::newRow("windows editor")
-        << QByteArray("\xEF\xBB\xBF; saved by hand\r\n[General]\r\n\r\ntitle=Villa\r\nnumScenes=1\r\n"
-                      "scene_0_sceneName=Hall\r\n")
-        << "Villa" << 1;
-    QTest::newRow("old mac line ends")
-        << QByteArray("[General]\rtitle=Mac\rnumScenes=2\rscene_0_sceneName=A\rscene_1_sceneName=B\r")
-        << "Mac" << 2;
+    QTest::newRow("windows editor") << QByteArray(
+        "\xEF\xBB\xBF; saved by hand\r\n[General]\r\n\r\ntitle=Villa\r\nnumScenes=1\r\n"
+        "scene_0_sceneName=Hall\r\n")
+                                    << "Villa" << 1;
+    QTest::newRow("old mac line ends") << QByteArray(
+        "[General]\rtitle=Mac\rnumScenes=2\rscene_0_sceneName=A\rscene_1_sceneName=B\r")
+                                       << "Mac" << 2;
     QTest::newRow("no final line end") << QByteArray("[General]\ntitle=End") << "End" << 0;
 }
 
@@ -207,8 +206,8 @@ void TestTourFileFaults::hugeCountsAreCut_data()
                                 << false << 0 << 0;
     QTest::newRow("largest int") << QByteArray("numScenes=2147483647\n") << false << 0 << 0;
     QTest::newRow("negative") << QByteArray("numScenes=-5\nscene_0_numNodes=-1\n") << true << 0 << 0;
-    QTest::newRow("counts that fit") << QByteArray("numScenes=1\nscene_0_numNodes=1\nscene_0_node_0_title=x\n")
-                                     << true << 1 << 1;
+    QTest::newRow("counts that fit") << QByteArray("numScenes=1\nscene_0_numNodes=1\nscene_0_node_0_title=x\n") << true
+                                     << 1 << 1;
 
     // Every scene claims a huge node count: the file holds 201 keys, none describing a node.
     QByteArray many("numScenes=2000000000\n");

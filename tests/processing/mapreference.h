@@ -33,10 +33,18 @@ inline StoredEntry referenceSourcePoint(double lon, double lat, int width, int h
 {
     double u = lon / 3.141592654;
     double v = lat / 1.570796327;
-    while (v < -1) { v += 2; u += 1; }
-    while (v > 1) { v -= 2; u += 1; }
-    while (u < -1) u += 2;
-    while (u > 1) u -= 2;
+    while (v < -1) {
+        v += 2;
+        u += 1;
+    }
+    while (v > 1) {
+        v -= 2;
+        u += 1;
+    }
+    while (u < -1)
+        u += 2;
+    while (u > 1)
+        u -= 2;
     const double X = (0.5 * u + 0.5) * (width - 1);
     const double Y = (0.5 * v + 0.5) * (height - 1);
     StoredEntry e;

@@ -18,8 +18,9 @@ inline bool writePanorama(const QString &path, int width, int height, int seed =
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 255 / width + seed * 67) & 0xff, (y * 255 / height) ^ (seed * 29 & 0xff),
-                                      (x ^ y ^ seed) & 0xff));
+            image.setPixel(x, y,
+                           qRgb((x * 255 / width + seed * 67) & 0xff, (y * 255 / height) ^ (seed * 29 & 0xff),
+                                (x ^ y ^ seed) & 0xff));
     return image.save(path);
 }
 

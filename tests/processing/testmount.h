@@ -58,7 +58,8 @@ public:
             const QFile::Permissions read = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
             const QFile::Permissions wanted = readOnly ? read : read | QFile::WriteOwner | QFile::WriteUser;
             QStringList folders{m_point.path()};
-            QDirIterator it(m_point.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            QDirIterator it(m_point.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
             while (it.hasNext())
                 folders << it.next();
             bool done = m_point.isValid();

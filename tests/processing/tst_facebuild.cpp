@@ -53,7 +53,11 @@ void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &mes
 class DebugCapture
 {
 public:
-    DebugCapture() { capturedDebugLines.clear(); m_previous = qInstallMessageHandler(captureDebug); }
+    DebugCapture()
+    {
+        capturedDebugLines.clear();
+        m_previous = qInstallMessageHandler(captureDebug);
+    }
     ~DebugCapture() { qInstallMessageHandler(m_previous); }
 
 private:
@@ -180,8 +184,10 @@ void TestFaceBuild::singlePixelFaceAndTraceLine()
     // atan2(-s c, c) = -35.3 degrees: row trunc(0.304 x 31) = 9.
     QCOMPARE(decode(face.pixel(0, 0)), QPoint(23, 9));
     const uint value = 0xff000000u | 9u << 12 | 23u;
-    QCOMPARE(capturedDebugLines, QStringList(QString("Building Pixel Face:  0 , Source ( 23 ,  9 ) = RGBA:  %1"
-                                                     "  => Dest ( 0 ,  0 )").arg(value)));
+    QCOMPARE(capturedDebugLines,
+             QStringList(QString("Building Pixel Face:  0 , Source ( 23 ,  9 ) = RGBA:  %1"
+                                 "  => Dest ( 0 ,  0 )")
+                             .arg(value)));
 }
 
 void TestFaceBuild::traceLinesOnlyForCorners()
@@ -202,8 +208,9 @@ void TestFaceBuild::traceLinesOnlyForCorners()
         QVERIFY2(m.hasMatch(), qPrintable(line));
         destinations << m.captured(1) + "," + m.captured(2);
     }
-    QCOMPARE(destinations, (QSet<QString>{"0,0", "1,0", "0,1", "1,1", "14,0", "15,0", "14,1", "15,1",
-                                          "0,14", "0,15", "14,14", "15,14", "14,15", "15,15"}));
+    QCOMPARE(destinations,
+             (QSet<QString>{"0,0", "1,0", "0,1", "1,1", "14,0", "15,0", "14,1", "15,1", "0,14", "0,15", "14,14",
+                            "15,14", "14,15", "15,15"}));
 }
 
 void TestFaceBuild::progressOncePerColumn()

@@ -127,16 +127,22 @@ void TestFaceFiles::damagedFaceIsRebuilt()
 
 void TestFaceFiles::facesFollowTheirSource_data()
 {
-    QTest::addColumn<QString>("second");  // the image opened after scene.jpg
-    QTest::addColumn<QString>("change");  // what happened to it before
+    QTest::addColumn<QString>("second"); // the image opened after scene.jpg
+    QTest::addColumn<QString>("change"); // what happened to it before
     QTest::addColumn<bool>("rebuilt");
-    QTest::newRow("same image again") << "scene.jpg" << "" << false;
-    QTest::newRow("same base name, other format") << "scene.png" << "" << true;
-    QTest::newRow("same base name, longer suffix") << "scene.v2.jpg" << "" << true;
-    QTest::newRow("photo replaced") << "scene.jpg" << "replace" << true;
-    QTest::newRow("photo edited in place, same size") << "scene.jpg" << "edit" << true;
+    QTest::newRow("same image again") << "scene.jpg"
+                                      << "" << false;
+    QTest::newRow("same base name, other format") << "scene.png"
+                                                  << "" << true;
+    QTest::newRow("same base name, longer suffix") << "scene.v2.jpg"
+                                                   << "" << true;
+    QTest::newRow("photo replaced") << "scene.jpg"
+                                    << "replace" << true;
+    QTest::newRow("photo edited in place, same size") << "scene.jpg"
+                                                      << "edit" << true;
     // Faces are all that is left; they cannot be rebuilt and are used as they are.
-    QTest::newRow("photo removed") << "scene.jpg" << "remove" << false;
+    QTest::newRow("photo removed") << "scene.jpg"
+                                   << "remove" << false;
 }
 
 void TestFaceFiles::facesFollowTheirSource()

@@ -91,16 +91,16 @@ void TestFaceFolder::writableFolderKeepsFacesBeside()
 
 void TestFaceFolder::stampDecidesTrust_data()
 {
-    QTest::addColumn<QString>("stamp");  // what the stamp of the previews is by then
-    QTest::addColumn<bool>("photo");     // whether the photo is still there
+    QTest::addColumn<QString>("stamp"); // what the stamp of the previews is by then
+    QTest::addColumn<bool>("photo"); // whether the photo is still there
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("rebuilt");
     QTest::newRow("stamped, photo there") << "kept" << true << int(Success) << false;
     QTest::newRow("stamped, photo gone") << "kept" << false << int(Success) << false;
     QTest::newRow("unstamped, photo there") << "removed" << true << int(Success) << true;
     QTest::newRow("unstamped, photo gone") << "removed" << false << int(ReadEquirectangularFailed) << false;
-    QTest::newRow("stamped for another image, photo gone") << "other" << false << int(ReadEquirectangularFailed)
-                                                         << false;
+    QTest::newRow("stamped for another image, photo gone")
+        << "other" << false << int(ReadEquirectangularFailed) << false;
 }
 
 void TestFaceFolder::stampDecidesTrust()
@@ -204,9 +204,12 @@ void TestFaceFolder::nothingWritable_data()
 {
     QTest::addColumn<QString>("blocked");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only") << "read-only" << "";
-    QTest::newRow("full") << "full" << "no space";
-    QTest::newRow("a file in the way") << "file" << "not a folder";
+    QTest::newRow("read-only") << "read-only"
+                               << "";
+    QTest::newRow("full") << "full"
+                          << "no space";
+    QTest::newRow("a file in the way") << "file"
+                                       << "not a folder";
 }
 
 void TestFaceFolder::nothingWritable()
@@ -247,8 +250,9 @@ void TestFaceFolder::nothingWritable()
     const QStringList mapsBefore = QDir(maps).entryList(QDir::Files);
     SceneImage scene;
     QCOMPARE(scene.loadScene(image, true, true, true, false), WriteFailed);
-    QCOMPARE(scene.failureDetail(), "Unable to Write the Cube Faces of " + image + "\n" + mount.path()
-                                        + "/beach: " + mount.unwritableReason() + "\n" + FaceFolder::perUser(image) + ": " + reason);
+    QCOMPARE(scene.failureDetail(),
+             "Unable to Write the Cube Faces of " + image + "\n" + mount.path() + "/beach: " + mount.unwritableReason()
+                 + "\n" + FaceFolder::perUser(image) + ": " + reason);
     // Nothing was built for nowhere.
     QCOMPARE(QDir(maps).entryList(QDir::Files), mapsBefore);
     QVERIFY(mount.setReadOnly(false));
@@ -296,8 +300,8 @@ void TestFaceFolder::linksAreNeverFollowed()
         QVERIFY(QFile::link(realPhoto, image));
     } else {
         QVERIFY(QDir().mkpath(beside));
-        const QString name = planted == "stamp link" ? FaceStamp::fileName(beside, false)
-                                                     : SceneImage::faceFileName(beside, 0, false);
+        const QString name =
+            planted == "stamp link" ? FaceStamp::fileName(beside, false) : SceneImage::faceFileName(beside, 0, false);
         QVERIFY(QFile::link(victim, name));
     }
     const QStringList before = QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

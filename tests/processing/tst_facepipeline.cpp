@@ -24,7 +24,7 @@ struct Record {
     int made[6] = {};
     int saved[6] = {};
     int used[6] = {};
-    int held = 0;      // made, not yet through both later steps
+    int held = 0; // made, not yet through both later steps
     int maxHeld = 0;
     int saving = 0;
     int maxSaving = 0;
@@ -169,9 +169,8 @@ void TestFacePipeline::stopEndsTheRun()
         return ResultCode(Success);
     };
     int rounds = 0;
-    const ResultCode result = FacePipeline(make, FacePipeline::Step(), FacePipeline::Step(), 1).run(2, [&]() {
-        return ++rounds > 2;
-    });
+    const ResultCode result =
+        FacePipeline(make, FacePipeline::Step(), FacePipeline::Step(), 1).run(2, [&]() { return ++rounds > 2; });
     QCOMPARE(result, ResultCode(OperationCancelled));
     QVERIFY(stopSeen.load());
     QCOMPARE(made.load(), 1);

@@ -77,8 +77,8 @@ void TestFaceTiles::tileGrid_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("tile");
-    QTest::addColumn<int>("count");     // tiles per row and per column
-    QTest::addColumn<int>("lastSize");  // width of the last column, height of the last row
+    QTest::addColumn<int>("count"); // tiles per row and per column
+    QTest::addColumn<int>("lastSize"); // width of the last column, height of the last row
     QTest::newRow("512 / 256") << 512 << 256 << 2 << 256;
     QTest::newRow("1000 / 256") << 1000 << 256 << 4 << 232;
     QTest::newRow("200 / 256") << 200 << 256 << 1 << 200;

@@ -24,8 +24,9 @@ QImage sourceImage(int width, int height, QImage::Format format)
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba((x * 37 + y) & 0xff, (y * 255 / height) ^ (x & 0x3f), (x * y) & 0xff,
-                                       format == QImage::Format_ARGB32 ? 128 + (x & 0x7f) : 255));
+            image.setPixel(x, y,
+                           qRgba((x * 37 + y) & 0xff, (y * 255 / height) ^ (x & 0x3f), (x * y) & 0xff,
+                                 format == QImage::Format_ARGB32 ? 128 + (x & 0x7f) : 255));
     return image.convertToFormat(format);
 }
 
@@ -33,8 +34,8 @@ QImage sourceImage(int width, int height, QImage::Format format)
 QImage wholeFaceShrunk(const QImage &source, int face)
 {
     const int n = SceneImage::upscaleFactor(source.width(), source.height());
-    const QImage upscaled = source.scaled(n * source.width(), n * source.height(), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
+    const QImage upscaled =
+        source.scaled(n * source.width(), n * source.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const int S = 3 * source.height();
     MapTranslation map;
     if (!map.exists(upscaled.width(), upscaled.height(), S)
@@ -187,8 +188,13 @@ void TestKeptFace::sourcePixelsAreTheStoredEntries()
                     const int y = qint16(quint16((p[2] << 8) | p[3]));
                     if (xs[size_t(r)] != x || ys[size_t(r)] != y)
                         QFAIL(qPrintable(QString("kind %1 column %2 row %3: (%4, %5), stored (%6, %7)")
-                                             .arg(kind).arg(j).arg((*order)[size_t(r)]).arg(xs[size_t(r)])
-                                             .arg(ys[size_t(r)]).arg(x).arg(y)));
+                                             .arg(kind)
+                                             .arg(j)
+                                             .arg((*order)[size_t(r)])
+                                             .arg(xs[size_t(r)])
+                                             .arg(ys[size_t(r)])
+                                             .arg(x)
+                                             .arg(y)));
                 }
             }
         }

@@ -19,8 +19,7 @@ bool writePair(const QString &folder, const QString &sizes, int kib, int age)
     for (const char *kind : {"_face.map", "_axis.map"}) {
         QFile file(folder + "/translationmatrix_" + sizes + kind);
         // Flushed before the time is set, or the write would set it again.
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(kib * 1024, 'm')) != kib * 1024
-            || !file.flush())
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(kib * 1024, 'm')) != kib * 1024 || !file.flush())
             return false;
         if (!file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600 * age), QFileDevice::FileModificationTime))
             return false;
@@ -84,7 +83,8 @@ void TestMapCache::trim()
 
     QStringList expected{"notes.txt"};
     for (const QString &pair : left)
-        expected << "translationmatrix_" + sizes[pair] + "_axis.map" << "translationmatrix_" + sizes[pair] + "_face.map";
+        expected << "translationmatrix_" + sizes[pair] + "_axis.map"
+                 << "translationmatrix_" + sizes[pair] + "_face.map";
     expected.sort();
     QCOMPARE(listing(dir.path()), expected);
 }

@@ -124,8 +124,12 @@ void TestMapFiles::entriesMatchFormulas()
             for (int k = 0; k < faceSize; ++k, ++i) {
                 const StoredEntry expected = referenceEntry(kind, j, k, width, height, faceSize);
                 if (!(contents.entries[i] == expected))
-                    QFAIL(qPrintable(QString("kind %1 column %2 row %3: %4 instead of %5").arg(kind).arg(j).arg(k)
-                                         .arg(toString(contents.entries[i])).arg(toString(expected))));
+                    QFAIL(qPrintable(QString("kind %1 column %2 row %3: %4 instead of %5")
+                                         .arg(kind)
+                                         .arg(j)
+                                         .arg(k)
+                                         .arg(toString(contents.entries[i]))
+                                         .arg(toString(expected))));
             }
         }
     }

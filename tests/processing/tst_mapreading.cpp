@@ -14,8 +14,7 @@ namespace {
 
 // A 2 by 2 map written by hand, so the derivations are checked against known
 // stored values rather than against the builder.
-const QVector<StoredEntry> handEntries = {
-    {0, 0, 0, 0}, {100, 10, 5, 7}, {199, 99, 99, 99}, {150, 50, 50, 1}};
+const QVector<StoredEntry> handEntries = {{0, 0, 0, 0}, {100, 10, 5, 7}, {199, 99, 99, 99}, {150, 50, 50, 1}};
 
 struct Served {
     int face, row, column, x, xHundredths, y, yHundredths;

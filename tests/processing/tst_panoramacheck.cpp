@@ -94,8 +94,8 @@ void TestPanoramaCheck::verdicts_data()
     QTest::newRow("jpeg") << "jpeg" << usable << "";
     QTest::newRow("jpeg with data after it") << "jpeg with data after it" << usable << "";
     QTest::newRow("png") << "png" << usable << "";
-    QTest::newRow("jpeg without end marker") << "jpeg without end marker" << int(PanoramaCheck::CutShort)
-                                             << "no end-of-image marker";
+    QTest::newRow("jpeg without end marker")
+        << "jpeg without end marker" << int(PanoramaCheck::CutShort) << "no end-of-image marker";
     QTest::newRow("jpeg cut in half") << "jpeg cut in half" << int(PanoramaCheck::CutShort) << "cut short";
     QTest::newRow("jpeg cut in its header") << "jpeg cut in its header" << int(PanoramaCheck::CutShort) << "cut short";
     QTest::newRow("png without IEND") << "png without IEND" << int(PanoramaCheck::CutShort) << "no IEND chunk";
@@ -106,8 +106,8 @@ void TestPanoramaCheck::verdicts_data()
     QTest::newRow("jpeg 1 wide") << "jpeg 1 wide" << int(PanoramaCheck::TooSmall) << "1 x 40 pixels";
     QTest::newRow("jpeg claiming 16384x7722") << "jpeg claiming 16384x7722" << int(PanoramaCheck::SizeClaimTooLarge)
                                               << "claims 16384 x 7722 pixels, more than its 4700 bytes";
-    QTest::newRow("png claiming 30000x15000") << "png claiming 30000x15000" << int(PanoramaCheck::SizeClaimTooLarge)
-                                              << "claims 30000 x 15000 pixels";
+    QTest::newRow("png claiming 30000x15000")
+        << "png claiming 30000x15000" << int(PanoramaCheck::SizeClaimTooLarge) << "claims 30000 x 15000 pixels";
     QTest::newRow("not an image") << "not an image" << int(PanoramaCheck::NotAnImage) << "not an image";
     QTest::newRow("empty") << "empty" << int(PanoramaCheck::NotAnImage) << "empty";
 }
@@ -126,7 +126,8 @@ void TestPanoramaCheck::verdicts()
         QCOMPARE(check.problem(), QString());
         return;
     }
-    QVERIFY2(check.problem().startsWith("Unable to Read Equirectangular Image: " + path + " ("), qPrintable(check.problem()));
+    QVERIFY2(check.problem().startsWith("Unable to Read Equirectangular Image: " + path + " ("),
+             qPrintable(check.problem()));
     QVERIFY2(check.problem().contains(reason), qPrintable(check.problem()));
 }
 
@@ -158,8 +159,12 @@ void TestPanoramaCheck::ratio()
     if (panorama)
         QCOMPARE(check.ratioWarning(), QString());
     else
-        QCOMPARE(check.ratioWarning(), QString("%1 is %2 x %3 pixels, not the 2:1 of an equirectangular panorama; "
-                                               "its scene will look stretched").arg(path).arg(width).arg(height));
+        QCOMPARE(check.ratioWarning(),
+                 QString("%1 is %2 x %3 pixels, not the 2:1 of an equirectangular panorama; "
+                         "its scene will look stretched")
+                     .arg(path)
+                     .arg(width)
+                     .arg(height));
 }
 
 void TestPanoramaCheck::notRegularFiles_data()

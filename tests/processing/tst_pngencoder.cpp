@@ -146,7 +146,8 @@ void TestPngEncoder::facesOfEarlierVersionsStillTrusted()
     QCOMPARE(side, 48);
     QVERIFY(FaceFile::looksComplete(now, 48, &side));
     QCOMPARE(side, 48);
-    QCOMPARE(QImage(now).convertToFormat(QImage::Format_ARGB32), QImage(earlier).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(QImage(now).convertToFormat(QImage::Format_ARGB32),
+             QImage(earlier).convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestPngEncoder::fullDisk_data()

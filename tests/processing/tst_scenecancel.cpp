@@ -52,8 +52,8 @@ void TestSceneCancel::init()
 
 void TestSceneCancel::cancelIsNeverLost_data()
 {
-    QTest::addColumn<QString>("when");   // the progress text at which Cancel is pressed
-    QTest::addColumn<bool>("queued");    // pressed as an event processed later, not at once
+    QTest::addColumn<QString>("when"); // the progress text at which Cancel is pressed
+    QTest::addColumn<bool>("queued"); // pressed as an event processed later, not at once
     QTest::addColumn<bool>("folderMade");
     QTest::newRow("first announcement") << "Loading Faces ..." << false << false;
     QTest::newRow("first announcement, queued") << "Loading Faces ..." << true << false;
@@ -73,14 +73,15 @@ void TestSceneCancel::cancelIsNeverLost()
     QVERIFY(writePanorama(image, 1024, 512));
     SceneImage scene;
     QSignalSpy progress(&scene, &SceneImage::progressUpdate);
-    const QMetaObject::Connection pressCancel = connect(&scene, &SceneImage::progressUpdate, &scene, [&](const QString &text) {
-        if (text != when)
-            return;
-        if (queued)
-            QTimer::singleShot(0, &scene, &SceneImage::handleAbort);
-        else
-            scene.handleAbort();
-    });
+    const QMetaObject::Connection pressCancel =
+        connect(&scene, &SceneImage::progressUpdate, &scene, [&](const QString &text) {
+            if (text != when)
+                return;
+            if (queued)
+                QTimer::singleShot(0, &scene, &SceneImage::handleAbort);
+            else
+                scene.handleAbort();
+        });
     QCOMPARE(scene.loadScene(image, true, true, true, false), OperationCancelled);
 
     const QStringList said = spokenTexts(progress);
@@ -114,7 +115,8 @@ void TestSceneCancel::stoppedFileEndsDecoding()
     {
         AbortableFile file(image, stop);
         QImageReader reader(&file);
-        QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), QImage(image).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32),
+                 QImage(image).convertToFormat(QImage::Format_RGB32));
     }
     AbortableFile file(image, stop);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -159,12 +159,14 @@ void TestSceneImage::buildNeededRule_data()
 
     QTest::newRow("scene change, nothing yet") << "none" << true << true << false << true << 0 << "preview" << 512;
     QTest::newRow("scene change, previews exist") << "previews" << true << true << false << true << 0 << "" << 512;
-    QTest::newRow("scene change, one preview empty") << "zero preview" << true << true << false << true << 0 << "preview" << 512;
+    QTest::newRow("scene change, one preview empty")
+        << "zero preview" << true << true << false << true << 0 << "preview" << 512;
     QTest::newRow("batch, nothing yet") << "none" << false << false << true << true << 0 << "full" << 0;
     QTest::newRow("batch, previews only") << "previews" << false << false << true << true << 0 << "full" << 0;
     QTest::newRow("batch, full faces exist") << "full" << false << false << true << true << 0 << "" << 0;
     QTest::newRow("export, nothing yet") << "none" << false << false << false << false << 0 << "full" << 32;
-    QTest::newRow("hi-res previews missing") << "full" << true << false << false << true << int(LoadPreviewFaceFailed) << "full" << 0;
+    QTest::newRow("hi-res previews missing")
+        << "full" << true << false << false << true << int(LoadPreviewFaceFailed) << "full" << 0;
 }
 
 void TestSceneImage::buildNeededRule()
@@ -324,8 +326,9 @@ void TestSceneImage::faceFolderThatCannotBeCreated()
     SceneImage scene;
     QCOMPARE(scene.loadScene(image, true, true, true, false), WriteFailed);
     QCOMPARE(cacheListing(m_cache), cacheBefore);
-    QCOMPARE(scene.failureDetail(), "Unable to Write the Cube Faces of " + image + "\n" + places.at(0)
-                                        + ": not a folder\n" + places.at(1) + ": not a folder");
+    QCOMPARE(scene.failureDetail(),
+             "Unable to Write the Cube Faces of " + image + "\n" + places.at(0) + ": not a folder\n" + places.at(1)
+                 + ": not a folder");
     QVERIFY(QFile::remove(places.at(1)));
 }
 
@@ -385,7 +388,8 @@ void TestSceneImage::builtFacesEqualTheirFiles()
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(built.face(i).format(), decoded.face(i).format());
         QCOMPARE(static_cast<const QImage &>(built.face(i)), static_cast<const QImage &>(decoded.face(i)));
-        QCOMPARE(static_cast<const QImage &>(built.face(i)), QImage(SceneImage::faceFileName(built.faceFolder(), i, false)));
+        QCOMPARE(static_cast<const QImage &>(built.face(i)),
+                 QImage(SceneImage::faceFileName(built.faceFolder(), i, false)));
     }
     // Shrunk for display, the same way either way.
     SceneImage shrunk;
@@ -442,11 +446,11 @@ void TestSceneImage::cancelWhileLoading()
     }
     SceneImage scene;
     QSignalSpy progress(&scene, &SceneImage::progressUpdate);
-    const QMetaObject::Connection pressCancel = connect(&scene, &SceneImage::progressUpdate, &scene,
-                                                        [&scene](const QString &text) {
-                                                            if (text == "Loading Face: 2")
-                                                                scene.handleAbort();
-                                                        });
+    const QMetaObject::Connection pressCancel =
+        connect(&scene, &SceneImage::progressUpdate, &scene, [&scene](const QString &text) {
+            if (text == "Loading Face: 2")
+                scene.handleAbort();
+        });
     QCOMPARE(scene.loadScene(image, false, false, false, false), OperationCancelled);
     QVERIFY(texts(progress).filter("Loading Face: ").size() == 3);
     for (int i = 0; i < 6; ++i)

@@ -117,8 +117,8 @@ void TestTilePyramid::sameTilesAsOneLevelAtATime()
 
     for (int k = 0; k < 6; ++k) {
         for (int p = 0; p < levels.size(); ++p) {
-            const QImage level = faces[k].scaled(levels[p].size, levels[p].size, Qt::IgnoreAspectRatio,
-                                                 Qt::SmoothTransformation);
+            const QImage level =
+                faces[k].scaled(levels[p].size, levels[p].size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             const TileCutter cutter(level, tileSize, dir.filePath("single/" + QString::number(p + 1)), patterns[k]);
             for (int row = 0; row < cutter.rowCount(); ++row)
                 QCOMPARE(cutter.cutRow(row), Success);

@@ -82,8 +82,11 @@ void TestUpscaledImage::matchesSmoothScaling()
     for (int y = 0; y < targetHeight; ++y)
         for (int x = 0; x < targetWidth; ++x)
             if (sampled.pixel(x, y) != scaled.pixel(x, y))
-                QFAIL(qPrintable(QString("pixel (%1, %2): %3 instead of %4").arg(x).arg(y)
-                                     .arg(sampled.pixel(x, y), 8, 16).arg(scaled.pixel(x, y), 8, 16)));
+                QFAIL(qPrintable(QString("pixel (%1, %2): %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(sampled.pixel(x, y), 8, 16)
+                                     .arg(scaled.pixel(x, y), 8, 16)));
 }
 
 void TestUpscaledImage::refusesWhatItCannotReproduce()

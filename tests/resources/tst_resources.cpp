@@ -188,10 +188,9 @@ void ResourcesTest::linkArrowsPointTheirWay()
 
     // And it is the upward arrow turned clockwise, not a drawing of its own.
     const QImage up = load(":/texture/link000-white.png");
-    const QImage turned = up.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32);
-    const QRect middle(QPoint((turned.width() - up.width()) / 2, (turned.height() - up.height()) / 2),
-                       up.size());
+    const QImage turned =
+        up.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
+    const QRect middle(QPoint((turned.width() - up.width()) / 2, (turned.height() - up.height()) / 2), up.size());
     const double difference = meanAlphaDifference(turned.copy(middle), arrow);
     QVERIFY2(difference < 3.0, qPrintable(QString("mean alpha difference %1").arg(difference)));
 }

@@ -27,7 +27,7 @@ namespace {
 
 // Properties that say where the window happens to be or what the user last did, not
 // what the form is.
-const QStringList volatileProperties = {"isActiveWindow", "focus", "frameGeometry", "normalGeometry",
+const QStringList volatileProperties = {"isActiveWindow", "focus",          "frameGeometry", "normalGeometry",
                                         "childrenRect",   "childrenRegion", "cursor"};
 // A window's place on the screen is the window system's choice; its size is the form's.
 const QStringList windowPlaceProperties = {"geometry", "pos", "x", "y", "frameSize"};
@@ -202,7 +202,8 @@ QStringList objectFacts(QObject *object, QWidget *window, const QStringList &pat
     auto *widget = qobject_cast<QWidget *>(object);
     auto *layout = qobject_cast<QLayout *>(object);
     if (widget)
-        facts << QStringLiteral("parent = ") + (widget == window ? QStringLiteral("(window)") : nameOf(widget->parentWidget()));
+        facts << QStringLiteral("parent = ")
+                + (widget == window ? QStringLiteral("(window)") : nameOf(widget->parentWidget()));
     else
         facts << QStringLiteral("parent = ") + nameOf(object->parent());
 

@@ -25,8 +25,8 @@ public:
         timer.start(20);
     }
 
-    QStringList fileAnswers;      // "" cancels the dialog
-    QStringList messages;         // "title|text" of every message box seen
+    QStringList fileAnswers; // "" cancels the dialog
+    QStringList messages; // "title|text" of every message box seen
     QStringList fileDialogTitles; // caption of every file dialog answered
     QList<QMessageBox::StandardButton> questionAnswers;
     std::function<void()> onTick; // extra work on every poll

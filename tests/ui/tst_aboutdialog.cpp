@@ -116,7 +116,8 @@ void AboutDialogTest::licencePage()
     auto *page = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
     const QString text = page->toPlainText();
     int at = 0;
-    for (const char *heading : {"User Manual", "Licenses", "Vantora", "Qt", "Marzipano", "Pannellum", "Deja Vu Fonts"}) {
+    for (const char *heading :
+         {"User Manual", "Licenses", "Vantora", "Qt", "Marzipano", "Pannellum", "Deja Vu Fonts"}) {
         const int found = text.indexOf(QLatin1String(heading), at);
         QVERIFY2(found >= 0, heading);
         at = found;
@@ -166,8 +167,9 @@ void AboutDialogTest::thankYouPage()
     // The page cannot scroll, so all of it, the link included, has to fit.
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY2(page->document()->size().height() <= page->viewport()->height(),
-             qPrintable(QStringLiteral("%1 > %2").arg(page->document()->size().height()).arg(page->viewport()->height())));
+    QVERIFY2(
+        page->document()->size().height() <= page->viewport()->height(),
+        qPrintable(QStringLiteral("%1 > %2").arg(page->document()->size().height()).arg(page->viewport()->height())));
 }
 
 void AboutDialogTest::linksOpenOutsideTheDialog_data()
@@ -221,7 +223,8 @@ void AboutDialogTest::helpAbout()
     QVERIFY2(!version.endsWith(QStringLiteral("/2019")), qPrintable(version));
     // The same version and date as every program's -h and the metainfo: the project's.
     const QDate released = QDate::fromString(QStringLiteral(VANTORA_RELEASE_DATE), Qt::ISODate);
-    QCOMPARE(version, QStringLiteral("Vantora v" VANTORA_VERSION " ") + released.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(version,
+             QStringLiteral("Vantora v" VANTORA_VERSION " ") + released.toString(QStringLiteral("dd/MM/yyyy")));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -108,10 +108,15 @@ void ExportMenuTest::exports_data()
     QTest::addColumn<QString>("dialogTitle");
     QTest::addColumn<QString>("progressTitle");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("marzipano") << "action_ExportMarzipano" << "Select Marzipano Output Folder" << "Exporing Marzioano"
-                               << QStringList{"mtour.html", "mtour.js", "marzipano.js", "vticons/wlink000.png",
-                                              "LivingRoom/1/f/0/0.jpg", "Hall/preview.jpg"};
-    QTest::newRow("pannellum") << "action_ExportPanellum" << "Select Panellum Output Folder" << "Exporing Panellum"
+    QTest::newRow("marzipano")
+        << "action_ExportMarzipano"
+        << "Select Marzipano Output Folder"
+        << "Exporing Marzioano"
+        << QStringList{"mtour.html",      "mtour.js", "marzipano.js", "vticons/wlink000.png", "LivingRoom/1/f/0/0.jpg",
+                       "Hall/preview.jpg"};
+    QTest::newRow("pannellum") << "action_ExportPanellum"
+                               << "Select Panellum Output Folder"
+                               << "Exporing Panellum"
                                << QStringList{"ptour.html", "ptour.js", "pannellum.js", "LivingRoom/1/b/0/0.jpg"};
 }
 
@@ -185,8 +190,9 @@ void ExportMenuTest::openProjectIsNeverWrittenOver()
 
     watcher->fileAnswers << site;
     trigger("action_ExportMarzipano");
-    QCOMPARE(watcher->messages, QStringList{"Error|The export would write " + QFileInfo(site).canonicalFilePath()
-                                            + "/mtour.js, which is the project file"});
+    QCOMPARE(watcher->messages,
+             QStringList{"Error|The export would write " + QFileInfo(site).canonicalFilePath()
+                         + "/mtour.js, which is the project file"});
     QCOMPARE(ExportFixture::readFile(project), saved);
     QVERIFY(!QFile::exists(site + "/LivingRoom"));
 }

@@ -42,8 +42,8 @@ void ImportCheckTest::imageIsCheckedFirst_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // written as is; empty: a painted panorama
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("answer");         // to the question about the ratio, if asked
-    QTest::addColumn<QString>("message");    // "%1" stands for the file's path
+    QTest::addColumn<int>("answer"); // to the question about the ratio, if asked
+    QTest::addColumn<QString>("message"); // "%1" stands for the file's path
     QTest::addColumn<bool>("added");
 
     const QString refused = "Error Importing Image|\"%1\" is not an image Vantora can read. No scene was added.";
@@ -51,14 +51,14 @@ void ImportCheckTest::imageIsCheckedFirst_data()
                           "so this image will look stretched or squeezed in the tour.";
     QTest::newRow("text named .jpg") << "broken.jpg" << QByteArray("this is not a picture") << QSize()
                                      << int(QMessageBox::Cancel) << refused << false;
-    QTest::newRow("empty file") << "empty.png" << QByteArray("") << QSize(-1, -1) << int(QMessageBox::Cancel)
-                                << refused << false;
+    QTest::newRow("empty file") << "empty.png" << QByteArray("") << QSize(-1, -1) << int(QMessageBox::Cancel) << refused
+                                << false;
     QTest::newRow("cut-off PNG header") << "cut.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QSize()
                                         << int(QMessageBox::Cancel) << refused << false;
     QTest::newRow("square, cancelled") << "square.png" << QByteArray() << QSize(40, 40) << int(QMessageBox::Cancel)
                                        << ratio.arg("%1", "40", "40") << false;
-    QTest::newRow("too wide, imported anyway") << "wide.jpg" << QByteArray() << QSize(96, 32)
-                                               << int(QMessageBox::Yes) << ratio.arg("%1", "96", "32") << true;
+    QTest::newRow("too wide, imported anyway")
+        << "wide.jpg" << QByteArray() << QSize(96, 32) << int(QMessageBox::Yes) << ratio.arg("%1", "96", "32") << true;
     QTest::newRow("2:1, no question") << "fine.jpg" << QByteArray() << QSize(64, 32) << int(QMessageBox::Cancel)
                                       << QString() << true;
 }

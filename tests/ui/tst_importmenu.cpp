@@ -73,7 +73,8 @@ void ImportMenuTest::importOpensTheNewProject()
     QVERIFY(!window->findChild<QAction *>("action_Undo")->isEnabled());
     QVERIFY(QFile::exists(dir.filePath("lighthouse.vtp")));
     QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora")
-                 .value("lastfilename").toString(),
+                 .value("lastfilename")
+                 .toString(),
              dir.filePath("lighthouse.vtp"));
     QCOMPARE(tour.scene(0).imageFolder(), dir.filePath("lighthouse-panoramas/01-scene.png"));
     delete window;
@@ -89,9 +90,11 @@ void ImportMenuTest::badTourIsReported()
     watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("out/broken.vtp");
     window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
     QCOMPARE(watcher.messages.size(), 1);
-    QVERIFY2(watcher.messages.first().startsWith("Error Importing Tour|\"index.html\": the configuration cannot be read"),
-             qPrintable(watcher.messages.first()));
-    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY2(
+        watcher.messages.first().startsWith("Error Importing Tour|\"index.html\": the configuration cannot be read"),
+        qPrintable(watcher.messages.first()));
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
     delete window;
 }
@@ -136,8 +139,8 @@ void ImportMenuTest::projectNameFollowsTheTitle_data()
     QTest::addColumn<QByteArray>("title"); // as written in the configuration; empty: none
     QTest::addColumn<QString>("name");
     QTest::newRow("title") << QByteArray("\"Lighthouse\"") << "Lighthouse.vtp";
-    QTest::newRow("characters a file name cannot hold") << QByteArray("\"Light: House? <1/2>\"")
-                                                        << "Light House 1 2.vtp";
+    QTest::newRow("characters a file name cannot hold")
+        << QByteArray("\"Light: House? <1/2>\"") << "Light House 1 2.vtp";
     QTest::newRow("no title: the folder") << QByteArray() << "site.vtp";
     QTest::newRow("only dots and slashes: the folder") << QByteArray("\"../..\"") << "site.vtp";
 }

@@ -68,20 +68,36 @@ void MainWindowTest_::menus_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("entries"); // action object names, "-" for a rule
 
-    QTest::newRow("File") << "menu_File" << "&File"
-                          << QStringList{"action_New_Project", "action_Open_Project", "menu_Recent_Projects",
-                                         "action_Import_Web_Tour", "-",
+    QTest::newRow("File") << "menu_File"
+                          << "&File"
+                          << QStringList{"action_New_Project",
+                                         "action_Open_Project",
+                                         "menu_Recent_Projects",
+                                         "action_Import_Web_Tour",
+                                         "-",
                                          "action_Save_Project",
-                                         "action_Save_Project_As", "-", "action_Web_Server", "-", "actionE_xit"};
-    QTest::newRow("Edit") << "menu_EditHistory" << "&Edit" << QStringList{"action_Undo", "action_Redo"};
-    QTest::newRow("Tour") << "menu_Tour" << "&Tour"
+                                         "action_Save_Project_As",
+                                         "-",
+                                         "action_Web_Server",
+                                         "-",
+                                         "actionE_xit"};
+    QTest::newRow("Edit") << "menu_EditHistory"
+                          << "&Edit" << QStringList{"action_Undo", "action_Redo"};
+    QTest::newRow("Tour") << "menu_Tour"
+                          << "&Tour"
                           << QStringList{"action_Properties", "-", "action_ExportMarzipano", "action_ExportPanellum"};
-    QTest::newRow("Scenes") << "menu_Edit" << "&Scenes"
-                            << QStringList{"action_Add_Scene", "action_Delete_Scene", "-",
-                                           "action_Build_Hi_Res_Scenes", "-", "action_Load_Hi_Res_If_Avail",
-                                           "action_Classic_Drag"};
-    QTest::newRow("Nodes") << "menu_Nodes" << "&Nodes" << QStringList{"action_Add_Node", "action_Delete_Node"};
-    QTest::newRow("Help") << "menu_Help" << "&Help" << QStringList{"action_About"};
+    QTest::newRow("Scenes") << "menu_Edit"
+                            << "&Scenes" << QStringList{"action_Add_Scene",
+                                                        "action_Delete_Scene",
+                                                        "-",
+                                                        "action_Build_Hi_Res_Scenes",
+                                                        "-",
+                                                        "action_Load_Hi_Res_If_Avail",
+                                                        "action_Classic_Drag"};
+    QTest::newRow("Nodes") << "menu_Nodes"
+                           << "&Nodes" << QStringList{"action_Add_Node", "action_Delete_Node"};
+    QTest::newRow("Help") << "menu_Help"
+                          << "&Help" << QStringList{"action_About"};
 }
 
 void MainWindowTest_::menus()
@@ -121,14 +137,22 @@ void MainWindowTest_::actions_data()
         {"action_Delete_Scene", QKeySequence(QKeySequence::Delete)},
         {"action_Delete_Node", QKeySequence(QKeySequence::Delete)}};
     const QList<QPair<const char *, const char *>> table = {
-        {"action_New_Project", "&New Project"}, {"action_Open_Project", "&Open Project"},
+        {"action_New_Project", "&New Project"},
+        {"action_Open_Project", "&Open Project"},
         {"action_Import_Web_Tour", "&Import Web Tour\u2026"},
-        {"action_Save_Project", "&Save Project"}, {"action_Save_Project_As", "Save Project &As"},
-        {"action_Web_Server", "&Web Server"}, {"actionE_xit", "E&xit"}, {"action_Add_Scene", "&Add"},
-        {"action_Delete_Scene", "&Delete"}, {"action_Build_Hi_Res_Scenes", "Batch &Build Hi-Res Scenes"},
-        {"action_Load_Hi_Res_If_Avail", "Load &Hi-Res Images"}, {"action_Add_Node", "&Add"},
-        {"action_Delete_Node", "&Delete"}, {"action_Properties", "P&roperties"},
-        {"action_ExportMarzipano", "Export &Marzipano"}, {"action_ExportPanellum", "Export &Panellum"},
+        {"action_Save_Project", "&Save Project"},
+        {"action_Save_Project_As", "Save Project &As"},
+        {"action_Web_Server", "&Web Server"},
+        {"actionE_xit", "E&xit"},
+        {"action_Add_Scene", "&Add"},
+        {"action_Delete_Scene", "&Delete"},
+        {"action_Build_Hi_Res_Scenes", "Batch &Build Hi-Res Scenes"},
+        {"action_Load_Hi_Res_If_Avail", "Load &Hi-Res Images"},
+        {"action_Add_Node", "&Add"},
+        {"action_Delete_Node", "&Delete"},
+        {"action_Properties", "P&roperties"},
+        {"action_ExportMarzipano", "Export &Marzipano"},
+        {"action_ExportPanellum", "Export &Panellum"},
         {"action_About", "&About"}};
     for (const auto &row : table)
         QTest::newRow(row.first) << row.first << row.second << shortcuts.value(row.first);
@@ -163,29 +187,72 @@ void MainWindowTest_::widgets_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("text"); // title, text or placeholder as the widget shows it
 
-    QTest::newRow("scenes box") << "scenes_groupBox" << "QGroupBox" << "Scenes";
-    QTest::newRow("scene details box") << "scenedetails_groupBox" << "QGroupBox" << "Scene Details";
-    QTest::newRow("node list box") << "nodelist_groupBox" << "QGroupBox" << "Nodes";
-    QTest::newRow("node details box") << "nodedetails_groupBox" << "QGroupBox" << "Node Details";
-    QTest::newRow("scene list") << "scenes_listWidget" << "QListWidget" << "";
-    QTest::newRow("node list") << "node_listWidget" << "QListWidget" << "";
-    QTest::newRow("scene title") << "sceneTitle_lineEdit" << "QLineEdit" << "";
-    QTest::newRow("lat") << "currentLat_label" << "QLabel" << "0";
-    QTest::newRow("lon") << "currentLon_label" << "QLabel" << "0";
-    QTest::newRow("lat title") << "label_3" << "QLabel" << "Lat:";
-    QTest::newRow("lon title") << "label_10" << "QLabel" << ", Lon:";
-    QTest::newRow("degree") << "label_6" << "QLabel" << QString::fromUtf8("\302\260");
-    QTest::newRow("node title") << "nodetitle_lineEdit" << "QLineEdit" << "Title";
-    QTest::newRow("arrival lat") << "node_arrivalLat_lineEdit" << "QLineEdit" << "0";
-    QTest::newRow("arrival lon") << "node_arrivalLon_lineEdit" << "QLineEdit" << "0";
-    QTest::newRow("arrival title") << "label_7" << "QLabel" << "Arr. Lat";
-    QTest::newRow("dest title") << "label_8" << "QLabel" << "Dest";
-    QTest::newRow("destination") << "nodedestination_comboBox" << "QComboBox" << "";
-    QTest::newRow("description") << "nodedescription_plainTextEdit" << "QPlainTextEdit" << "Description";
-    QTest::newRow("url") << "nodeUrl_lineEdit" << "QLineEdit" << "Media / Link URL";
+    QTest::newRow("scenes box") << "scenes_groupBox"
+                                << "QGroupBox"
+                                << "Scenes";
+    QTest::newRow("scene details box") << "scenedetails_groupBox"
+                                       << "QGroupBox"
+                                       << "Scene Details";
+    QTest::newRow("node list box") << "nodelist_groupBox"
+                                   << "QGroupBox"
+                                   << "Nodes";
+    QTest::newRow("node details box") << "nodedetails_groupBox"
+                                      << "QGroupBox"
+                                      << "Node Details";
+    QTest::newRow("scene list") << "scenes_listWidget"
+                                << "QListWidget"
+                                << "";
+    QTest::newRow("node list") << "node_listWidget"
+                               << "QListWidget"
+                               << "";
+    QTest::newRow("scene title") << "sceneTitle_lineEdit"
+                                 << "QLineEdit"
+                                 << "";
+    QTest::newRow("lat") << "currentLat_label"
+                         << "QLabel"
+                         << "0";
+    QTest::newRow("lon") << "currentLon_label"
+                         << "QLabel"
+                         << "0";
+    QTest::newRow("lat title") << "label_3"
+                               << "QLabel"
+                               << "Lat:";
+    QTest::newRow("lon title") << "label_10"
+                               << "QLabel"
+                               << ", Lon:";
+    QTest::newRow("degree") << "label_6"
+                            << "QLabel" << QString::fromUtf8("\302\260");
+    QTest::newRow("node title") << "nodetitle_lineEdit"
+                                << "QLineEdit"
+                                << "Title";
+    QTest::newRow("arrival lat") << "node_arrivalLat_lineEdit"
+                                 << "QLineEdit"
+                                 << "0";
+    QTest::newRow("arrival lon") << "node_arrivalLon_lineEdit"
+                                 << "QLineEdit"
+                                 << "0";
+    QTest::newRow("arrival title") << "label_7"
+                                   << "QLabel"
+                                   << "Arr. Lat";
+    QTest::newRow("dest title") << "label_8"
+                                << "QLabel"
+                                << "Dest";
+    QTest::newRow("destination") << "nodedestination_comboBox"
+                                 << "QComboBox"
+                                 << "";
+    QTest::newRow("description") << "nodedescription_plainTextEdit"
+                                 << "QPlainTextEdit"
+                                 << "Description";
+    QTest::newRow("url") << "nodeUrl_lineEdit"
+                         << "QLineEdit"
+                         << "Media / Link URL";
     // A combo box that opens a grid of the types instead of a list.
-    QTest::newRow("type") << "nodetype_comboBox" << "NodeTypeBox" << "";
-    QTest::newRow("display") << "display" << "SceneViewWidget" << "";
+    QTest::newRow("type") << "nodetype_comboBox"
+                          << "NodeTypeBox"
+                          << "";
+    QTest::newRow("display") << "display"
+                             << "SceneViewWidget"
+                             << "";
 }
 
 void MainWindowTest_::widgets()
@@ -213,9 +280,9 @@ void MainWindowTest_::widgets()
 void MainWindowTest_::panelButtons()
 {
     MainWindow w;
-    const QStringList buttons{"addscene_pushButton", "deletescene_pushButton", "setNorth_pushButton",
-                              "turnAround_pushButton", "nodeAdd_pushButton", "nodeDelete_pushButton",
-                              "nodeSet_pushButton", "nodeGo_pushButton"};
+    const QStringList buttons{"addscene_pushButton",   "deletescene_pushButton", "setNorth_pushButton",
+                              "turnAround_pushButton", "nodeAdd_pushButton",     "nodeDelete_pushButton",
+                              "nodeSet_pushButton",    "nodeGo_pushButton"};
     for (const QString &name : buttons) {
         auto *b = w.findChild<QPushButton *>(name);
         QVERIFY2(b, qPrintable(name));
@@ -281,10 +348,14 @@ void MainWindowTest_::bearingLabels_data()
     QTest::addColumn<QString>("latText");
     QTest::addColumn<QString>("lonText");
 
-    QTest::newRow("whole") << 30000 << 45000 << "30" << "45";
-    QTest::newRow("truncates") << 12999 << 359999 << "12" << "359";
-    QTest::newRow("towards zero") << -999 << 0 << "0" << "0";
-    QTest::newRow("negative") << -45500 << 270000 << "-45" << "270";
+    QTest::newRow("whole") << 30000 << 45000 << "30"
+                           << "45";
+    QTest::newRow("truncates") << 12999 << 359999 << "12"
+                               << "359";
+    QTest::newRow("towards zero") << -999 << 0 << "0"
+                                  << "0";
+    QTest::newRow("negative") << -45500 << 270000 << "-45"
+                              << "270";
 }
 
 void MainWindowTest_::bearingLabels()

@@ -88,11 +88,7 @@ private:
     void import(const QString &name, const QColor &background = ground);
     Node &node(const QString &id);
     void typeInto(const char *lineEdit, const QString &text);
-    template <typename T>
-    T *widget(const char *name)
-    {
-        return window->findChild<T *>(QLatin1String(name));
-    }
+    template <typename T> T *widget(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
     SceneViewWidget *display() { return widget<SceneViewWidget>("display"); }
     QListWidget *nodeList() { return widget<QListWidget>("node_listWidget"); }
     QString currentNodeId() { return MainWindowTest::currentNodeId(*window); }

@@ -103,10 +103,18 @@ void ProgressDialogTest::progressArithmetic()
     for (const QString &step : steps.split(' ')) {
         const int n = step.mid(1).toInt();
         switch (step.at(0).toLatin1()) {
-        case 'm': d.setMaximum(n); break;
-        case 'b': d.setProgressBase(n); break;
-        case 'p': d.setProgress(n); break;
-        case 'a': d.advanceProgressBase(n); break;
+        case 'm':
+            d.setMaximum(n);
+            break;
+        case 'b':
+            d.setProgressBase(n);
+            break;
+        case 'p':
+            d.setProgress(n);
+            break;
+        case 'a':
+            d.advanceProgressBase(n);
+            break;
         }
     }
     QCOMPARE(bar(d)->value(), value);

@@ -242,8 +242,7 @@ void ProjectCommandsTest::unsavedWorkQuestion_data()
         const Ending gone = closes ? Ending::Closed : Ending::Emptied;
         QTest::newRow(qPrintable(command + " cancel")) << command << cancel << QString() << Ending::Kept;
         QTest::newRow(qPrintable(command + " discard")) << command << discard << QString() << gone;
-        QTest::newRow(qPrintable(command + " save, dialog cancelled"))
-            << command << save << QString() << Ending::Kept;
+        QTest::newRow(qPrintable(command + " save, dialog cancelled")) << command << save << QString() << Ending::Kept;
         QTest::newRow(qPrintable(command + " save")) << command << save << "saved.vtp" << gone;
     }
 }
@@ -302,8 +301,10 @@ void ProjectCommandsTest::failedSaveIsReported_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("target");
-    QTest::newRow("save over a protected project") << "action_Save_Project" << "protected.vtp";
-    QTest::newRow("save as into a missing folder") << "action_Save_Project_As" << "no such folder/tour.vtp";
+    QTest::newRow("save over a protected project") << "action_Save_Project"
+                                                   << "protected.vtp";
+    QTest::newRow("save as into a missing folder") << "action_Save_Project_As"
+                                                   << "no such folder/tour.vtp";
 }
 
 void ProjectCommandsTest::failedSaveIsReported()

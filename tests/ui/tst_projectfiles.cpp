@@ -211,9 +211,12 @@ void ProjectFilesTest::saveAsAddsTheSuffix_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no suffix") << "my tour" << "my tour.vtp";
-    QTest::newRow("suffix typed") << "my tour.vtp" << "my tour.vtp";
-    QTest::newRow("other suffix kept") << "my.tour" << "my.tour";
+    QTest::newRow("no suffix") << "my tour"
+                               << "my tour.vtp";
+    QTest::newRow("suffix typed") << "my tour.vtp"
+                                  << "my tour.vtp";
+    QTest::newRow("other suffix kept") << "my.tour"
+                                       << "my.tour";
 }
 
 void ProjectFilesTest::saveAsAddsTheSuffix()
@@ -251,7 +254,7 @@ void ProjectFilesTest::openOffersAllFiles()
 void ProjectFilesTest::failedOpenKeepsTheTour_data()
 {
     QTest::addColumn<QString>("content"); // "" for a file that does not exist
-    QTest::addColumn<bool>("fromDialog");  // else as named on the command line
+    QTest::addColumn<bool>("fromDialog"); // else as named on the command line
     QTest::newRow("not a project, dialog") << "\x01\x02 no project here \xff" << true;
     QTest::newRow("not a project, command line") << "\x01\x02 no project here \xff" << false;
     QTest::newRow("missing file, command line") << "" << false;
@@ -277,9 +280,10 @@ void ProjectFilesTest::failedOpenKeepsTheTour()
     else
         QVERIFY(!window->openProject(bad));
 
-    QCOMPARE(watcher->messages, (QStringList{"Vantora|Save changes to the tour?",
-                                             "Error Opening Project|The project \"" + QDir::toNativeSeparators(bad)
-                                                 + "\" could not be read."}));
+    QCOMPARE(watcher->messages,
+             (QStringList{"Vantora|Save changes to the tour?",
+                          "Error Opening Project|The project \"" + QDir::toNativeSeparators(bad)
+                              + "\" could not be read."}));
     QCOMPARE(tour().title(), QString("good"));
     QCOMPARE(tour().author(), QString("Someone"));
     QVERIFY(tour().isModified());

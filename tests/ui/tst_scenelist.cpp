@@ -287,8 +287,9 @@ void SceneListTest::unreadableImageShowsError()
     f.write("this is not a picture");
     f.close();
     import(path);
-    QCOMPARE(watcher->messages,
-             QStringList{"Error Importing Image|\"" + path + "\" is not an image Vantora can read. No scene was added."});
+    QCOMPARE(
+        watcher->messages,
+        QStringList{"Error Importing Image|\"" + path + "\" is not an image Vantora can read. No scene was added."});
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
     QVERIFY(!QFileInfo::exists(dir.path() + "/broken"));
 

@@ -167,10 +167,15 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
-    QTest::newRow("scene change, Cancel") << "change" << "button" << "Error Changing Scene|Operation Cancelled";
-    QTest::newRow("scene change, Escape") << "change" << "escape" << "Error Changing Scene|Operation Cancelled";
+    QTest::newRow("scene change, Cancel") << "change"
+                                          << "button"
+                                          << "Error Changing Scene|Operation Cancelled";
+    QTest::newRow("scene change, Escape") << "change"
+                                          << "escape"
+                                          << "Error Changing Scene|Operation Cancelled";
     // A cancelled batch build is no error: it is told in the status bar.
-    QTest::newRow("batch build, Cancel") << "batch" << "button" << QString();
+    QTest::newRow("batch build, Cancel") << "batch"
+                                         << "button" << QString();
 }
 
 // The press comes before the work has connected to the dialog or looked at its abort
@@ -252,8 +257,10 @@ void SceneWorkTest::errorBoxHasNoProgressUnderIt_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message");
-    QTest::newRow("scene change") << "change" << "Error Changing Scene|Unable to Read Equirectangular Image";
-    QTest::newRow("batch build") << "batch" << "Build Hi-res Error|Unable to Read Equirectangular Image";
+    QTest::newRow("scene change") << "change"
+                                  << "Error Changing Scene|Unable to Read Equirectangular Image";
+    QTest::newRow("batch build") << "batch"
+                                 << "Build Hi-res Error|Unable to Read Equirectangular Image";
 }
 
 void SceneWorkTest::errorBoxHasNoProgressUnderIt()

@@ -63,8 +63,7 @@ private slots:
     void startNodeSetsTheFirstView();
 
 private:
-    template <typename T>
-    static T *field(TourPropertiesDialog &dialog, const char *name)
+    template <typename T> static T *field(TourPropertiesDialog &dialog, const char *name)
     {
         return dialog.findChild<T *>(QLatin1String(name));
     }
@@ -87,8 +86,7 @@ void TourPropertiesTest::form()
     QCOMPARE(field<QLineEdit>(dialog, "title_LineEdit")->placeholderText(), QStringLiteral("Tour Title"));
     QCOMPARE(field<QLabel>(dialog, "label_5")->text(), QStringLiteral("ms      Scene Fade:"));
     QCOMPARE(field<QLabel>(dialog, "label_11")->text(), QStringLiteral(" - Required Fields"));
-    QCOMPARE(field<QLabel>(dialog, "label_12")->palette().color(QPalette::Active, QPalette::Text),
-             QColor(239, 41, 41));
+    QCOMPARE(field<QLabel>(dialog, "label_12")->palette().color(QPalette::Active, QPalette::Text), QColor(239, 41, 41));
 }
 
 void TourPropertiesTest::showsTheTour()
@@ -137,20 +135,29 @@ void TourPropertiesTest::writesTheFieldsBack_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
 
-    QTest::newRow("auto rotate") << "autoRotate_lineEdit" << "1200" << 1200;
-    QTest::newRow("auto rotate 1.5") << "autoRotate_lineEdit" << "1.5" << 0;
-    QTest::newRow("scene fade, not a number") << "sceneFade_lineEdit" << "slow" << 0;
-    QTest::newRow("scene fade, negative") << "sceneFade_lineEdit" << "-300" << -300;
-    QTest::newRow("latitude") << "firstSceneLat_lineEdit" << "-30" << -30000;
-    QTest::newRow("latitude, fraction") << "firstSceneLat_lineEdit" << "7.9" << 7900;
-    QTest::newRow("longitude, fraction below a millidegree") << "firstSceneLon_lineEdit" << "-0.0004" << 0;
-    QTest::newRow("latitude, not a number") << "firstSceneLat_lineEdit" << "north" << 0;
-    QTest::newRow("longitude") << "firstSceneLon_lineEdit" << "170" << 170000;
+    QTest::newRow("auto rotate") << "autoRotate_lineEdit"
+                                 << "1200" << 1200;
+    QTest::newRow("auto rotate 1.5") << "autoRotate_lineEdit"
+                                     << "1.5" << 0;
+    QTest::newRow("scene fade, not a number") << "sceneFade_lineEdit"
+                                              << "slow" << 0;
+    QTest::newRow("scene fade, negative") << "sceneFade_lineEdit"
+                                          << "-300" << -300;
+    QTest::newRow("latitude") << "firstSceneLat_lineEdit"
+                              << "-30" << -30000;
+    QTest::newRow("latitude, fraction") << "firstSceneLat_lineEdit"
+                                        << "7.9" << 7900;
+    QTest::newRow("longitude, fraction below a millidegree") << "firstSceneLon_lineEdit"
+                                                             << "-0.0004" << 0;
+    QTest::newRow("latitude, not a number") << "firstSceneLat_lineEdit"
+                                            << "north" << 0;
+    QTest::newRow("longitude") << "firstSceneLon_lineEdit"
+                               << "170" << 170000;
     // More degrees than millidegrees fit in an int: held at the largest value.
-    QTest::newRow("longitude, huge") << "firstSceneLon_lineEdit" << "99999999"
-                                     << std::numeric_limits<int>::max();
-    QTest::newRow("latitude, hugely negative") << "firstSceneLat_lineEdit" << "-99999999"
-                                               << std::numeric_limits<int>::min();
+    QTest::newRow("longitude, huge") << "firstSceneLon_lineEdit"
+                                     << "99999999" << std::numeric_limits<int>::max();
+    QTest::newRow("latitude, hugely negative") << "firstSceneLat_lineEdit"
+                                               << "-99999999" << std::numeric_limits<int>::min();
 }
 
 void TourPropertiesTest::writesTheFieldsBack()

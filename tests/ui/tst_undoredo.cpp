@@ -32,11 +32,7 @@ private slots:
     void newProjectForgetsTheHistory();
 
 private:
-    template <typename T>
-    T *widget(const char *name)
-    {
-        return w->main().findChild<T *>(QLatin1String(name));
-    }
+    template <typename T> T *widget(const char *name) { return w->main().findChild<T *>(QLatin1String(name)); }
     void trigger(const char *action) { widget<QAction>(action)->trigger(); }
     void click(const char *button) { widget<QPushButton>(button)->click(); }
     void typeInto(const char *lineEdit, const QString &text);
@@ -168,21 +164,36 @@ void UndoRedoTest::everyEditIsOneStep_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("step");
 
-    QTest::newRow("add scene") << "add scene" << "Add Scene";
-    QTest::newRow("delete scene with its nodes") << "delete scene" << "Delete Scene";
-    QTest::newRow("rename scene") << "rename scene" << "Rename Scene";
-    QTest::newRow("set north") << "set north" << "Set North";
-    QTest::newRow("add node") << "add node" << "Add Node";
-    QTest::newRow("delete node") << "delete node" << "Delete Node";
-    QTest::newRow("move node") << "move node" << "Move Node";
-    QTest::newRow("node type, naming the node") << "node type" << "Change Node Type";
-    QTest::newRow("destination") << "destination" << "Change Node Destination";
-    QTest::newRow("title") << "title" << "Change Node Title";
-    QTest::newRow("description, typed key by key") << "description" << "Change Node Description";
-    QTest::newRow("address") << "address" << "Change Node Address";
-    QTest::newRow("arrival latitude") << "arrival latitude" << "Change Arrival View";
-    QTest::newRow("arrival longitude") << "arrival longitude" << "Change Arrival View";
-    QTest::newRow("tour properties") << "properties" << "Change Tour Properties";
+    QTest::newRow("add scene") << "add scene"
+                               << "Add Scene";
+    QTest::newRow("delete scene with its nodes") << "delete scene"
+                                                 << "Delete Scene";
+    QTest::newRow("rename scene") << "rename scene"
+                                  << "Rename Scene";
+    QTest::newRow("set north") << "set north"
+                               << "Set North";
+    QTest::newRow("add node") << "add node"
+                              << "Add Node";
+    QTest::newRow("delete node") << "delete node"
+                                 << "Delete Node";
+    QTest::newRow("move node") << "move node"
+                               << "Move Node";
+    QTest::newRow("node type, naming the node") << "node type"
+                                                << "Change Node Type";
+    QTest::newRow("destination") << "destination"
+                                 << "Change Node Destination";
+    QTest::newRow("title") << "title"
+                           << "Change Node Title";
+    QTest::newRow("description, typed key by key") << "description"
+                                                   << "Change Node Description";
+    QTest::newRow("address") << "address"
+                             << "Change Node Address";
+    QTest::newRow("arrival latitude") << "arrival latitude"
+                                      << "Change Arrival View";
+    QTest::newRow("arrival longitude") << "arrival longitude"
+                                       << "Change Arrival View";
+    QTest::newRow("tour properties") << "properties"
+                                     << "Change Tour Properties";
 }
 
 void UndoRedoTest::everyEditIsOneStep()

@@ -87,7 +87,8 @@ void WebServerTest::form()
 
     w.setCommand("php -S localhost:8000 -t %FOLDER%");
     w.setFolder("/tours/a");
-    QCOMPARE(w.findChild<QLineEdit *>("webserverCommand_lineEdit")->text(), QString("php -S localhost:8000 -t %FOLDER%"));
+    QCOMPARE(w.findChild<QLineEdit *>("webserverCommand_lineEdit")->text(),
+             QString("php -S localhost:8000 -t %FOLDER%"));
     QCOMPARE(w.findChild<QLabel *>("webserverFolder_label")->text(), QString("/tours/a"));
 }
 
@@ -97,14 +98,17 @@ void WebServerTest::commandArguments_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("default") << "php -S localhost:8000" << "" << QStringList{"php", "-S", "localhost:8000"};
+    QTest::newRow("default") << "php -S localhost:8000"
+                             << "" << QStringList{"php", "-S", "localhost:8000"};
     QTest::newRow("folder with spaces stays one argument")
-        << "php -S localhost:8000 -t %FOLDER%" << "/tours/My Tour"
-        << QStringList{"php", "-S", "localhost:8000", "-t", "/tours/My Tour"};
-    QTest::newRow("placeholder inside an argument")
-        << "server --root=%FOLDER%/www" << "/a b" << QStringList{"server", "--root=/a b/www"};
-    QTest::newRow("two spaces give an empty argument") << "php  -S" << "" << QStringList{"php", "", "-S"};
-    QTest::newRow("empty command") << "" << "/x" << QStringList{""};
+        << "php -S localhost:8000 -t %FOLDER%"
+        << "/tours/My Tour" << QStringList{"php", "-S", "localhost:8000", "-t", "/tours/My Tour"};
+    QTest::newRow("placeholder inside an argument") << "server --root=%FOLDER%/www"
+                                                    << "/a b" << QStringList{"server", "--root=/a b/www"};
+    QTest::newRow("two spaces give an empty argument") << "php  -S"
+                                                       << "" << QStringList{"php", "", "-S"};
+    QTest::newRow("empty command") << ""
+                                   << "/x" << QStringList{""};
 }
 
 void WebServerTest::commandArguments()
@@ -157,8 +161,10 @@ void WebServerTest::programThatCannotStart_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("program");
-    QTest::newRow("no such program") << "vantora-no-such-server -S localhost:8000" << "vantora-no-such-server";
-    QTest::newRow("empty command") << "" << "";
+    QTest::newRow("no such program") << "vantora-no-such-server -S localhost:8000"
+                                     << "vantora-no-such-server";
+    QTest::newRow("empty command") << ""
+                                   << "";
 }
 
 void WebServerTest::programThatCannotStart()
@@ -236,13 +242,18 @@ void WebServerTest::pageAddress_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("address");
-    QTest::newRow("default") << "php -S localhost:8000" << "http://localhost:8000/mtour.html";
-    QTest::newRow("address and folder") << "php -S 127.0.0.1:8080 -t %FOLDER%" << "http://127.0.0.1:8080/mtour.html";
-    QTest::newRow("every address") << "php -S 0.0.0.0:9000" << "http://localhost:9000/mtour.html";
+    QTest::newRow("default") << "php -S localhost:8000"
+                             << "http://localhost:8000/mtour.html";
+    QTest::newRow("address and folder") << "php -S 127.0.0.1:8080 -t %FOLDER%"
+                                        << "http://127.0.0.1:8080/mtour.html";
+    QTest::newRow("every address") << "php -S 0.0.0.0:9000"
+                                   << "http://localhost:9000/mtour.html";
     QTest::newRow("port only") << "python3 -m http.server 8081 --directory %FOLDER%"
                                << "http://localhost:8081/mtour.html";
-    QTest::newRow("nothing to go by") << "my-server %FOLDER%" << "http://localhost:8000/mtour.html";
-    QTest::newRow("IPv6") << "php -S [::1]:8002" << "http://[::1]:8002/mtour.html";
+    QTest::newRow("nothing to go by") << "my-server %FOLDER%"
+                                      << "http://localhost:8000/mtour.html";
+    QTest::newRow("IPv6") << "php -S [::1]:8002"
+                          << "http://[::1]:8002/mtour.html";
 }
 
 void WebServerTest::pageAddress()

@@ -16,7 +16,7 @@ QVariant setting(const char *key)
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora").value(key);
 }
-}
+} // namespace
 
 class WindowCommandsTest : public QObject
 {

@@ -42,10 +42,8 @@ void WindowPlacementTest::placement_data()
     const QList<QRect> large{QRect(0, 0, 1920, 1040)};
     const QList<QRect> two{QRect(0, 0, 1366, 728), QRect(1366, 0, 1920, 1040)};
 
-    QTest::newRow("small screen: cut to fit, centred")
-        << QRect() << laptop << QRect(107, 40, 1151, 680);
-    QTest::newRow("large screen: preferred size, centred")
-        << QRect() << large << QRect(384, 143, 1151, 786);
+    QTest::newRow("small screen: cut to fit, centred") << QRect() << laptop << QRect(107, 40, 1151, 680);
+    QTest::newRow("large screen: preferred size, centred") << QRect() << large << QRect(384, 143, 1151, 786);
     QTest::newRow("saved and fitting: kept") << QRect(100, 100, 900, 500) << laptop << QRect(100, 100, 900, 500);
     QTest::newRow("saved taller than the screen: ignored")
         << QRect(10, 40, 1151, 786) << laptop << QRect(107, 40, 1151, 680);

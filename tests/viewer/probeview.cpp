@@ -25,8 +25,8 @@ QImage ProbeView::frame()
 bool colourNear(QRgb pixel, const QColor &expected, int tolerance)
 {
     return std::abs(qRed(pixel) - expected.red()) <= tolerance
-           && std::abs(qGreen(pixel) - expected.green()) <= tolerance
-           && std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
+        && std::abs(qGreen(pixel) - expected.green()) <= tolerance
+        && std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
 QString describePixel(const QImage &image, const QPoint &point)

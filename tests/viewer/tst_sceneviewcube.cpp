@@ -63,10 +63,11 @@ void TestSceneViewCube::checkProbes(const QImage &frame, const QVector<ColourPro
 {
     for (const ColourProbe &probe : probes) {
         QVERIFY2(colourNear(frame.pixel(probe.point), probe.colour),
-                 qPrintable(describePixel(frame, probe.point) + QStringLiteral(", expected rgb(%1,%2,%3)")
-                                                                    .arg(probe.colour.red())
-                                                                    .arg(probe.colour.green())
-                                                                    .arg(probe.colour.blue())));
+                 qPrintable(describePixel(frame, probe.point)
+                            + QStringLiteral(", expected rgb(%1,%2,%3)")
+                                  .arg(probe.colour.red())
+                                  .arg(probe.colour.green())
+                                  .arg(probe.colour.blue())));
     }
 }
 
@@ -164,10 +165,11 @@ void TestSceneViewCube::faceInViewDirection()
     view.setView(lat, lon);
     const QImage frame = view.frame();
     // Around the centre, just clear of the crosshair.
-    checkProbes(frame, {{QPoint(160, 200), bg(face)},
-                        {QPoint(240, 200), bg(face)},
-                        {QPoint(200, 164), bg(face)},
-                        {QPoint(200, 236), bg(face)}});
+    checkProbes(frame,
+                {{QPoint(160, 200), bg(face)},
+                 {QPoint(240, 200), bg(face)},
+                 {QPoint(200, 164), bg(face)},
+                 {QPoint(200, 236), bg(face)}});
 }
 
 void TestSceneViewCube::facesMeetTheRightWayRound_data()
@@ -180,40 +182,40 @@ void TestSceneViewCube::facesMeetTheRightWayRound_data()
     // frame, horizontal for the up and down edges, vertical for the side ones. Each
     // face's bands show which of its image edges lies along the seam.
     QTest::newRow("up above front") << 45000 << 0
-        << QVector<ColourProbe>{{QPoint(260, 100), bg(Up)},
-                                {QPoint(260, 192), TestPanorama::bottomBand},
-                                {QPoint(260, 208), TestPanorama::topBand},
-                                {QPoint(260, 300), bg(Front)}};
+                                    << QVector<ColourProbe>{{QPoint(260, 100), bg(Up)},
+                                                            {QPoint(260, 192), TestPanorama::bottomBand},
+                                                            {QPoint(260, 208), TestPanorama::topBand},
+                                                            {QPoint(260, 300), bg(Front)}};
     QTest::newRow("down below front") << -45000 << 0
-        << QVector<ColourProbe>{{QPoint(260, 100), bg(Front)},
-                                {QPoint(260, 192), TestPanorama::bottomBand},
-                                {QPoint(260, 208), TestPanorama::topBand},
-                                {QPoint(260, 300), bg(Down)}};
+                                      << QVector<ColourProbe>{{QPoint(260, 100), bg(Front)},
+                                                              {QPoint(260, 192), TestPanorama::bottomBand},
+                                                              {QPoint(260, 208), TestPanorama::topBand},
+                                                              {QPoint(260, 300), bg(Down)}};
     QTest::newRow("left beside front") << 0 << -45000
-        << QVector<ColourProbe>{{QPoint(100, 260), bg(Left)},
-                                {QPoint(192, 260), bg(Left)},
-                                {QPoint(208, 260), TestPanorama::leftBand},
-                                {QPoint(300, 260), bg(Front)}};
+                                       << QVector<ColourProbe>{{QPoint(100, 260), bg(Left)},
+                                                               {QPoint(192, 260), bg(Left)},
+                                                               {QPoint(208, 260), TestPanorama::leftBand},
+                                                               {QPoint(300, 260), bg(Front)}};
     QTest::newRow("right beside front") << 0 << 45000
-        << QVector<ColourProbe>{{QPoint(100, 260), bg(Front)},
-                                {QPoint(192, 260), bg(Front)},
-                                {QPoint(208, 260), TestPanorama::leftBand},
-                                {QPoint(300, 260), bg(Right)}};
+                                        << QVector<ColourProbe>{{QPoint(100, 260), bg(Front)},
+                                                                {QPoint(192, 260), bg(Front)},
+                                                                {QPoint(208, 260), TestPanorama::leftBand},
+                                                                {QPoint(300, 260), bg(Right)}};
     QTest::newRow("back beside left") << 0 << -135000
-        << QVector<ColourProbe>{{QPoint(100, 260), bg(Back)},
-                                {QPoint(192, 260), bg(Back)},
-                                {QPoint(208, 260), TestPanorama::leftBand},
-                                {QPoint(300, 260), bg(Left)}};
+                                      << QVector<ColourProbe>{{QPoint(100, 260), bg(Back)},
+                                                              {QPoint(192, 260), bg(Back)},
+                                                              {QPoint(208, 260), TestPanorama::leftBand},
+                                                              {QPoint(300, 260), bg(Left)}};
     QTest::newRow("up above right") << 45000 << 90000
-        << QVector<ColourProbe>{{QPoint(260, 100), bg(Up)},
-                                {QPoint(260, 192), bg(Up)},
-                                {QPoint(260, 208), TestPanorama::topBand},
-                                {QPoint(260, 300), bg(Right)}};
+                                    << QVector<ColourProbe>{{QPoint(260, 100), bg(Up)},
+                                                            {QPoint(260, 192), bg(Up)},
+                                                            {QPoint(260, 208), TestPanorama::topBand},
+                                                            {QPoint(260, 300), bg(Right)}};
     QTest::newRow("up above back") << 45000 << 180000
-        << QVector<ColourProbe>{{QPoint(260, 100), bg(Up)},
-                                {QPoint(260, 192), TestPanorama::topBand},
-                                {QPoint(260, 208), TestPanorama::topBand},
-                                {QPoint(260, 300), bg(Back)}};
+                                   << QVector<ColourProbe>{{QPoint(260, 100), bg(Up)},
+                                                           {QPoint(260, 192), TestPanorama::topBand},
+                                                           {QPoint(260, 208), TestPanorama::topBand},
+                                                           {QPoint(260, 300), bg(Back)}};
 }
 
 void TestSceneViewCube::facesMeetTheRightWayRound()
@@ -347,14 +349,14 @@ void TestSceneViewCube::wideWidgetKeepsVerticalField_data()
     // lands near x = 400 + 285.6; the front-up edge, seen from 20 degrees up, near
     // y = 200 - 285.6 tan(25°), about 67.
     QTest::newRow("across") << 0 << 0
-        << QVector<ColourProbe>{{QPoint(660, 200), bg(Front)},
-                                {QPoint(705, 200), TestPanorama::leftBand},
-                                {QPoint(760, 200), bg(Right)}};
+                            << QVector<ColourProbe>{{QPoint(660, 200), bg(Front)},
+                                                    {QPoint(705, 200), TestPanorama::leftBand},
+                                                    {QPoint(760, 200), bg(Right)}};
     QTest::newRow("down") << 20000 << 0
-        << QVector<ColourProbe>{{QPoint(400, 25), bg(Up)},
-                                {QPoint(400, 57), TestPanorama::bottomBand},
-                                {QPoint(400, 77), TestPanorama::topBand},
-                                {QPoint(400, 150), bg(Front)}};
+                          << QVector<ColourProbe>{{QPoint(400, 25), bg(Up)},
+                                                  {QPoint(400, 57), TestPanorama::bottomBand},
+                                                  {QPoint(400, 77), TestPanorama::topBand},
+                                                  {QPoint(400, 150), bg(Front)}};
 }
 
 void TestSceneViewCube::wideWidgetKeepsVerticalField()

@@ -54,21 +54,18 @@ void TestSceneViewDrag::drag_data()
     QTest::newRow("down lowers the view")
         << 0 << 0 << QPoint(200, 200) << QVector<QPoint>{QPoint(200, 216)} << true << -20000 << 0;
     QTest::newRow("from a turned view across the back")
-        << 10000 << 170000 << QPoint(200, 200) << QVector<QPoint>{QPoint(240, 200)} << true
-        << 10000 << -140000;
-    QTest::newRow("diagonal")
-        << -30000 << -20000 << QPoint(300, 300) << QVector<QPoint>{QPoint(220, 284)} << true
-        << -10000 << -120000;
+        << 10000 << 170000 << QPoint(200, 200) << QVector<QPoint>{QPoint(240, 200)} << true << 10000 << -140000;
+    QTest::newRow("diagonal") << -30000 << -20000 << QPoint(300, 300) << QVector<QPoint>{QPoint(220, 284)} << true
+                              << -10000 << -120000;
     QTest::newRow("later moves count from the press, not the last move")
-        << 0 << 0 << QPoint(100, 200)
-        << QVector<QPoint>{QPoint(200, 200), QPoint(250, 150), QPoint(300, 200)} << true
+        << 0 << 0 << QPoint(100, 200) << QVector<QPoint>{QPoint(200, 200), QPoint(250, 150), QPoint(300, 200)} << true
         << 0 << -110000;
     QTest::newRow("moving back to the press restores the view")
-        << 5000 << 20000 << QPoint(100, 100)
-        << QVector<QPoint>{QPoint(300, 300), QPoint(100, 100)} << true << 5000 << 20000;
+        << 5000 << 20000 << QPoint(100, 100) << QVector<QPoint>{QPoint(300, 300), QPoint(100, 100)} << true << 5000
+        << 20000;
     QTest::newRow("no button held changes nothing")
-        << 5000 << 20000 << QPoint(100, 200) << QVector<QPoint>{QPoint(300, 200), QPoint(300, 50)}
-        << false << 5000 << 20000;
+        << 5000 << 20000 << QPoint(100, 200) << QVector<QPoint>{QPoint(300, 200), QPoint(300, 50)} << false << 5000
+        << 20000;
 }
 
 void TestSceneViewDrag::drag()
@@ -146,8 +143,7 @@ void TestSceneViewDrag::grab_data()
     // moves with the cursor, so a drag to the right turns the view to the left.
     QTest::newRow("right turns left") << QPoint(200, 200) << QPoint(240, 200) << 0.0 << -offAxis(40);
     QTest::newRow("left turns right") << QPoint(200, 200) << QPoint(150, 200) << 0.0 << offAxis(50);
-    QTest::newRow("across the middle") << QPoint(100, 200) << QPoint(300, 200) << 0.0
-                                       << -2.0 * offAxis(100);
+    QTest::newRow("across the middle") << QPoint(100, 200) << QPoint(300, 200) << 0.0 << -2.0 * offAxis(100);
     QTest::newRow("down raises the view") << QPoint(200, 200) << QPoint(200, 240) << offAxis(40) << 0.0;
     QTest::newRow("up lowers the view") << QPoint(200, 200) << QPoint(200, 130) << -offAxis(70) << 0.0;
 }

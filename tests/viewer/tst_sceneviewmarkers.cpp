@@ -81,22 +81,14 @@ void TestSceneViewMarkers::markerPosition_data()
     // view axis (in longitude at the horizon, or in latitude straight ahead) lies
     // 285.6 tan(d) pixels from the centre. A marker centred under the crosshair may be
     // hidden by it, so only its place is checked there.
-    QTest::newRow("looked at: under the crosshair")
-        << 0 << 90000 << 0 << 90000 << QPoint(200, 200) << false;
-    QTest::newRow("looked at, high on the up face")
-        << 60000 << 0 << 60000 << 0 << QPoint(200, 200) << false;
-    QTest::newRow("right face, 20 degrees right of the view")
-        << 0 << 90000 << 0 << 70000 << QPoint(304, 200) << true;
-    QTest::newRow("right face, 20 degrees left of the view")
-        << 0 << 90000 << 0 << 110000 << QPoint(96, 200) << true;
-    QTest::newRow("right face, 20 degrees above the view")
-        << 0 << 90000 << -20000 << 90000 << QPoint(200, 96) << true;
-    QTest::newRow("up face between centre and front edge")
-        << 60000 << 0 << 45000 << 0 << QPoint(200, 124) << true;
-    QTest::newRow("down face, below the view")
-        << -50000 << 180000 << -30000 << 180000 << QPoint(200, 304) << true;
-    QTest::newRow("across the half-turn line")
-        << 0 << 179000 << 0 << -170000 << QPoint(145, 200) << true;
+    QTest::newRow("looked at: under the crosshair") << 0 << 90000 << 0 << 90000 << QPoint(200, 200) << false;
+    QTest::newRow("looked at, high on the up face") << 60000 << 0 << 60000 << 0 << QPoint(200, 200) << false;
+    QTest::newRow("right face, 20 degrees right of the view") << 0 << 90000 << 0 << 70000 << QPoint(304, 200) << true;
+    QTest::newRow("right face, 20 degrees left of the view") << 0 << 90000 << 0 << 110000 << QPoint(96, 200) << true;
+    QTest::newRow("right face, 20 degrees above the view") << 0 << 90000 << -20000 << 90000 << QPoint(200, 96) << true;
+    QTest::newRow("up face between centre and front edge") << 60000 << 0 << 45000 << 0 << QPoint(200, 124) << true;
+    QTest::newRow("down face, below the view") << -50000 << 180000 << -30000 << 180000 << QPoint(200, 304) << true;
+    QTest::newRow("across the half-turn line") << 0 << 179000 << 0 << -170000 << QPoint(145, 200) << true;
 }
 
 void TestSceneViewMarkers::markerPosition()
@@ -210,8 +202,7 @@ void TestSceneViewMarkers::compassLiesOnTheFloorAndTurnsWithNorth()
     // The compass is 15 units wide, 19.5 below the camera: straight down is 30 degrees
     // below the centre of this view, about 165 pixels lower.
     const QRect box = differenceBox(background, masked, 4);
-    QVERIFY2(!box.isNull() && box.top() > 200 - 40 && box.contains(QPoint(200, 365)),
-             qPrintable(describeBox(box)));
+    QVERIFY2(!box.isNull() && box.top() > 200 - 40 && box.contains(QPoint(200, 365)), qPrintable(describeBox(box)));
 
     // Turned an eighth, a square picture no longer covers the same pixels.
     view.setNorthOffset(45000);

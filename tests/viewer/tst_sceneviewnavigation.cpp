@@ -31,9 +31,9 @@ void TestSceneViewNavigation::setView_data()
     QTest::addColumn<int>("north");
     QTest::addColumn<int>("lat");
     QTest::addColumn<int>("lon");
-    QTest::addColumn<int>("viewLat");   // millidegrees, as currentLat reads them
-    QTest::addColumn<int>("viewLon");   // millidegrees, as currentLon reads them
-    QTest::addColumn<int>("bearing");   // as emitted; the latitude emitted is viewLat
+    QTest::addColumn<int>("viewLat"); // millidegrees, as currentLat reads them
+    QTest::addColumn<int>("viewLon"); // millidegrees, as currentLon reads them
+    QTest::addColumn<int>("bearing"); // as emitted; the latitude emitted is viewLat
 
     QTest::newRow("plain") << 0 << 12000 << -34000 << 12000 << -34000 << 326000;
     QTest::newRow("half turn wraps to the negative side") << 0 << 0 << 180000 << 0 << -180000 << 180000;

@@ -67,7 +67,8 @@ int largestDifference(const QImage &original, const QImage &rebuilt)
         for (int lon = -180; lon < 180; lon += 5) {
             const QColor a = colourAt(original, lon + 0.5, lat + 0.5);
             const QColor b = colourAt(rebuilt, lon + 0.5, lat + 0.5);
-            largest = qMax(largest, qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue()))));
+            largest = qMax(largest,
+                           qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue()))));
         }
     }
     return largest;

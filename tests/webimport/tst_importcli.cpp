@@ -115,13 +115,15 @@ void TestImportCli::importsAndReports()
     QImage panorama(64, 32, QImage::Format_RGB32);
     panorama.fill(Qt::darkGreen);
     QVERIFY(panorama.save(dir.filePath("site/p.jpg")));
-    QVERIFY(writeFile(dir.filePath("site/tour.json"),
-                      R"({ "title": "Field", "panorama": "p.jpg", "hotSpots": [ { "type": "info", "text": "Tree" } ] })"));
+    QVERIFY(
+        writeFile(dir.filePath("site/tour.json"),
+                  R"({ "title": "Field", "panorama": "p.jpg", "hotSpots": [ { "type": "info", "text": "Tree" } ] })"));
     const Run run = runImport({dir.filePath("site"), dir.filePath("field.vtp")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("Reading the tour\nImporting Field 100%\nSaving the project\n"), qPrintable(run.err));
-    QVERIFY2(run.err.endsWith("vantora-import: imported 1 scene(s) and 1 node(s) into " + dir.filePath("field.vtp") + "\n"),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.endsWith("vantora-import: imported 1 scene(s) and 1 node(s) into " + dir.filePath("field.vtp") + "\n"),
+        qPrintable(run.err));
     QVERIFY(QFile::exists(dir.filePath("field.vtp")));
     QVERIFY(QFile::exists(dir.filePath("field-panoramas/01-scene.jpg")));
 }
@@ -135,7 +137,8 @@ void TestImportCli::failedImportFails()
     const Run run = runImport({dir.filePath("site"), dir.filePath("out/x.vtp")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("vantora-import: Error Importing Tour: \"data.js\": "), qPrintable(run.err));
-    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestImportCli::existingProjectNeedsOverwrite_data()
@@ -206,7 +209,8 @@ void TestImportCli::staleStagingIsRemoved()
     const QString killed = dir.filePath(".vantora-import-2147483600-AbC123");
     const QString killedProject = killed + ".vtp";
     const QString older = dir.filePath(".vantora-import-Xy9Zq1");
-    const QString running = dir.filePath(QStringLiteral(".vantora-import-%1-Run123").arg(QCoreApplication::applicationPid()));
+    const QString running =
+        dir.filePath(QStringLiteral(".vantora-import-%1-Run123").arg(QCoreApplication::applicationPid()));
     QVERIFY(QDir().mkpath(killed + "/sub"));
     QVERIFY(writeFile(killed + "/01-a.jpg", "x"));
     QVERIFY(writeFile(killedProject, "x"));

@@ -50,8 +50,9 @@ bool writeLevel(const QString &pattern, int size, int tileSize)
             for (int x = 0; x * tileSize < size; ++x) {
                 QString path = pattern;
                 path.replace("%s", letters[face]).replace("%y", QString::number(y)).replace("%x", QString::number(x));
-                if (!writeImage(path, scaled.copy(x * tileSize, y * tileSize, qMin(tileSize, size - x * tileSize),
-                                                  qMin(tileSize, size - y * tileSize))))
+                if (!writeImage(path,
+                                scaled.copy(x * tileSize, y * tileSize, qMin(tileSize, size - x * tileSize),
+                                            qMin(tileSize, size - y * tileSize))))
                     return false;
             }
         }
@@ -108,9 +109,10 @@ const char *marzipanoData = R"(var APP_DATA = {
 bool writeMarzipanoTool(const QString &folder)
 {
     bool ok = ExportFixture::writeFile(folder + "/data.js", marzipanoData)
-        && ExportFixture::writeFile(folder + "/index.html",
-                                    "<html><head><script src=\"vendor/marzipano.js\"></script>"
-                                    "<script src=\"data.js\"></script><script src=\"index.js\"></script></head></html>");
+        && ExportFixture::writeFile(
+                  folder + "/index.html",
+                  "<html><head><script src=\"vendor/marzipano.js\"></script>"
+                  "<script src=\"data.js\"></script><script src=\"index.js\"></script></head></html>");
     for (const char *id : {"0-lobby", "1-yard"}) {
         const QString base = folder + "/tiles/" + id;
         ok = ok && writeLevel(base + "/1/%s/%y/%x.jpg", 128, 64) && writeLevel(base + "/2/%s/%y/%x.jpg", 256, 64)
@@ -160,9 +162,9 @@ bool writeCubemap(const QString &folder)
             return false;
         names += QByteArray(face ? ", " : "") + "\"" + letters[face] + ".png\"";
     }
-    return ExportFixture::writeFile(folder + "/cube.json",
-                                    "{ \"type\": \"cubemap\", \"basePath\": \"cube\", \"title\": \"Cube\", \"cubeMap\": ["
-                                        + names + "] }");
+    return ExportFixture::writeFile(
+        folder + "/cube.json",
+        "{ \"type\": \"cubemap\", \"basePath\": \"cube\", \"title\": \"Cube\", \"cubeMap\": [" + names + "] }");
 }
 
 QColor colour(const QImage &panorama, double lon, double lat)
@@ -181,19 +183,23 @@ bool near(const QColor &a, const QColor &b)
 // band next to the front.
 void verifyCube(const QImage &panorama)
 {
-    const struct { double lon, lat; QColor expected; } probes[] = {
-        {0, 0, ExportFixture::faceColour(0, 0)},     {90, 0, ExportFixture::faceColour(0, 1)},
-        {179, 0, ExportFixture::faceColour(0, 2)},   {-90, 0, ExportFixture::faceColour(0, 3)},
-        {30, 80, ExportFixture::faceColour(0, 4)},   {30, -80, ExportFixture::faceColour(0, 5)},
-        {0, 43, ExportFixture::topBand},              {0, 47, ExportFixture::bottomBand},
-        {0, -47, ExportFixture::topBand},             {0, -43, ExportFixture::bottomBand},
-        {47, 0, ExportFixture::leftBand},             {-43, 0, ExportFixture::leftBand},
-        {137, 0, ExportFixture::leftBand},            {-133, 0, ExportFixture::leftBand},
+    const struct {
+        double lon, lat;
+        QColor expected;
+    } probes[] = {
+        {0, 0, ExportFixture::faceColour(0, 0)},   {90, 0, ExportFixture::faceColour(0, 1)},
+        {179, 0, ExportFixture::faceColour(0, 2)}, {-90, 0, ExportFixture::faceColour(0, 3)},
+        {30, 80, ExportFixture::faceColour(0, 4)}, {30, -80, ExportFixture::faceColour(0, 5)},
+        {0, 43, ExportFixture::topBand},           {0, 47, ExportFixture::bottomBand},
+        {0, -47, ExportFixture::topBand},          {0, -43, ExportFixture::bottomBand},
+        {47, 0, ExportFixture::leftBand},          {-43, 0, ExportFixture::leftBand},
+        {137, 0, ExportFixture::leftBand},         {-133, 0, ExportFixture::leftBand},
     };
     for (const auto &probe : probes)
         QVERIFY2(near(colour(panorama, probe.lon, probe.lat), probe.expected),
                  qPrintable(QStringLiteral("lon %1 lat %2: %3 instead of %4")
-                                .arg(probe.lon).arg(probe.lat)
+                                .arg(probe.lon)
+                                .arg(probe.lat)
                                 .arg(colour(panorama, probe.lon, probe.lat).name(), probe.expected.name())));
 }
 
@@ -381,7 +387,8 @@ pannellum.viewer(document.getElementById('panorama'), {
     QCOMPARE(tour.scenes().at(0).nodeCount(), 1);
     QCOMPARE(tour.scenes().at(0).nodes().at(0).title(), QStringLiteral("Tower"));
     QCOMPARE(tour.scenes().at(0).nodes().at(0).lon(), 2500);
-    QCOMPARE(ExportFixture::readFile(tour.scenes().at(0).imageFolder()), ExportFixture::readFile(dir.filePath("site/pano.jpg")));
+    QCOMPARE(ExportFixture::readFile(tour.scenes().at(0).imageFolder()),
+             ExportFixture::readFile(dir.filePath("site/pano.jpg")));
 }
 
 void TestWebImportFormats::pannellumCubemap()
@@ -414,7 +421,10 @@ namespace {
 class StoppingProgress : public ExportProgress
 {
 public:
-    explicit StoppingProgress(int polls) : polls(polls) {}
+    explicit StoppingProgress(int polls)
+        : polls(polls)
+    {
+    }
     bool cancelRequested() override { return --polls < 0; }
 
 private:
@@ -451,8 +461,9 @@ void TestWebImportFormats::hostile_data()
 
     QTest::newRow("broken object") << "data.js" << QByteArray("var APP_DATA = {\n \"scenes\": [ { \"id\": \"a\" ] };")
                                    << "\"data.js\": the configuration cannot be read: ',' or '}' was expected (line 2)";
-    QTest::newRow("script") << "data.js" << QByteArray("var APP_DATA = { scenes: makeScenes() };")
-                            << "\"data.js\": the tour has no scenes (data.js:1: \"scenes\" is script (makeScenes()), left out)";
+    QTest::newRow("script")
+        << "data.js" << QByteArray("var APP_DATA = { scenes: makeScenes() };")
+        << "\"data.js\": the tour has no scenes (data.js:1: \"scenes\" is script (makeScenes()), left out)";
     QTest::newRow("never ends") << "ptour.js" << QByteArray(R"(var tourdata = { "scenes": { )")
                                 << "\"ptour.js\": the configuration cannot be read: the object never ends";
     QTest::newRow("parent folder") << "t.json" << QByteArray(R"({ "panorama": "../outside.png" })")
@@ -463,48 +474,52 @@ void TestWebImportFormats::hostile_data()
                                  << "\"https://example.org/p.jpg\" is not a file inside the tour's folder";
     QTest::newRow("link out") << "t.json" << QByteArray(R"({ "panorama": "linked.png" })")
                               << "\"linked.png\" points out of the tour's folder";
-    QTest::newRow("40000 levels") << "t.json"
-        << QByteArray(R"({ "type": "multires", "multiRes": { "path": "/%l/%s%y_%x", "extension": "jpg",
+    QTest::newRow("40000 levels")
+        << "t.json" << QByteArray(R"({ "type": "multires", "multiRes": { "path": "/%l/%s%y_%x", "extension": "jpg",
                          "tileResolution": 512, "maxLevel": 40000, "cubeResolution": 4096 } })")
         << "scene \"scene\" claims 40000 tile levels";
     QTest::newRow("billion pixel level") << "data.js"
-        << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "big", "levels": [
+                                         << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "big", "levels": [
                          { "tileSize": 512, "size": 1000000000 } ] } ] };)")
-        << "claims a level of 1000000000 pixels";
+                                         << "claims a level of 1000000000 pixels";
     QTest::newRow("billion pixel image") << "t.json" << QByteArray(R"({ "panorama": "huge.png" })")
                                          << "\"huge.png\" claims 40000 x 25000 pixels";
     QTest::newRow("unreadable image") << "t.json" << QByteArray(R"({ "panorama": "broken.png" })")
                                       << "\"broken.png\" is not a readable image";
     QTest::newRow("missing image") << "t.json" << QByteArray(R"({ "panorama": "nothere.png" })")
                                    << "\"nothere.png\" is missing";
-    QTest::newRow("missing tile level") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
+    QTest::newRow("missing tile level")
+        << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
                          "levels": [ { "tileSize": 64, "size": 128 }, { "tileSize": 64, "size": 512 } ] } ] };)")
         << "tile level of 512 pixels is missing: \"tiles/0-lobby/1/f/0/0.jpg\" not found";
     QTest::newRow("unreadable tile") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
                          "levels": [ { "tileSize": 64, "size": 128 } ] } ] };)")
-        << "\"tiles/0-lobby/0/f/0/0.jpg\" is not a readable image";
-    QTest::newRow("repeated level") << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
+                                     << "\"tiles/0-lobby/0/f/0/0.jpg\" is not a readable image";
+    QTest::newRow("repeated level")
+        << "data.js" << QByteArray(R"(var APP_DATA = { "scenes": [ { "id": "0-lobby",
                          "levels": [ { "tileSize": 64, "size": 128 }, { "tileSize": 64, "size": 128 },
                                      { "tileSize": 64, "size": 128 } ] } ] };)")
         << "the tile levels are not listed from the smallest up, each larger than the one before";
     // One tiny file claiming 16384 x 16384 pixels stands for every tile of every face.
     QTest::newRow("tile bomb") << "t.json"
-        << QByteArray(R"({ "type": "multires", "multiRes": { "path": "/bomb", "extension": "jpg",
+                               << QByteArray(R"({ "type": "multires", "multiRes": { "path": "/bomb", "extension": "jpg",
                          "tileResolution": 16384, "maxLevel": 1, "cubeResolution": 4096 } })")
-        << "\"bomb.jpg\" is not a readable image (";
+                               << "\"bomb.jpg\" is not a readable image (";
     QTest::newRow("panorama bomb") << "t.json" << QByteArray(R"({ "panorama": "bomb.jpg" })")
                                    << "\"bomb.jpg\" is not a readable image (";
-    QTest::newRow("panorama no scene is built from") << "t.json" << QByteArray(R"({ "panorama": "wide.png" })")
+    QTest::newRow("panorama no scene is built from")
+        << "t.json" << QByteArray(R"({ "panorama": "wide.png" })")
         << "\"wide.png\" is 40000 x 2 pixels, more than a scene can be built from";
     QByteArray scenes;
     for (int i = 0; i < 1001; ++i)
         scenes += QByteArray(i ? ", " : "") + "{ \"id\": \"s" + QByteArray::number(i) + "\" }";
-    QTest::newRow("too many scenes") << "data.js" << "var APP_DATA = { \"scenes\": [ " + scenes + " ] };"
+    QTest::newRow("too many scenes") << "data.js"
+                                     << "var APP_DATA = { \"scenes\": [ " + scenes + " ] };"
                                      << "\"data.js\": the tour claims 1001 scenes; at most 1000 are read";
     QTest::newRow("no configuration") << "notes.txt" << QByteArray("nothing here")
                                       << "no tour configuration found in the folder";
-    QTest::newRow("no configuration in file or folder") << "readme.html" << QByteArray("<p>nothing here</p>")
-                                      << "readme.html\" nor in its folder";
+    QTest::newRow("no configuration in file or folder")
+        << "readme.html" << QByteArray("<p>nothing here</p>") << "readme.html\" nor in its folder";
 }
 
 void TestWebImportFormats::hostile()

@@ -121,7 +121,8 @@ bool keepsType(const Node &node, bool marzipano)
 const Node *nodeAt(const Scene &scene, const Node &original)
 {
     for (const Node &candidate : scene.nodes())
-        if (std::abs(candidate.lat() - original.lat()) <= Tolerance && std::abs(candidate.lon() - original.lon()) <= Tolerance)
+        if (std::abs(candidate.lat() - original.lat()) <= Tolerance
+            && std::abs(candidate.lon() - original.lon()) <= Tolerance)
             return &candidate;
     return nullptr;
 }
@@ -172,8 +173,8 @@ void TestWebImportRoundTrip::roundTrip()
 {
     QFETCH(bool, marzipano);
     const QString site = dir.filePath(marzipano ? "site-m" : "site-p");
-    const Run exported = runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM),
-                                    {marzipano ? "--marzipano" : "--pannellum", project, site});
+    const Run exported =
+        runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), {marzipano ? "--marzipano" : "--pannellum", project, site});
     QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
     const QString imported = dir.filePath(marzipano ? "back-m.vtp" : "back-p.vtp");
     // The Marzipano tour through its page, the Pannellum one through its folder.
@@ -236,10 +237,12 @@ void TestWebImportRoundTrip::roundTrip()
         QVERIFY2(!rebuilt.isNull(), qPrintable(after.imageFolder()));
         // Rebuilt at the size the export was made from, so that round trips keep it.
         QCOMPARE(rebuilt.size(), panoramas.at(i).size());
-        QVERIFY(QFileInfo(after.imageFolder()).absolutePath() == QFileInfo(imported).absolutePath() + (marzipano ? "/back-m-panoramas" : "/back-p-panoramas"));
+        QVERIFY(QFileInfo(after.imageFolder()).absolutePath()
+                == QFileInfo(imported).absolutePath() + (marzipano ? "/back-m-panoramas" : "/back-p-panoramas"));
         const int difference = PanoramaFixture::largestDifference(panoramas.at(i), rebuilt);
         QVERIFY2(difference <= 24, qPrintable(QString::number(difference)));
-        qInfo("%s scene %d: rebuilt %dx%d, PSNR %.2f dB against the original, largest difference %d", marzipano ? "marzipano" : "pannellum", i, rebuilt.width(), rebuilt.height(),
+        qInfo("%s scene %d: rebuilt %dx%d, PSNR %.2f dB against the original, largest difference %d",
+              marzipano ? "marzipano" : "pannellum", i, rebuilt.width(), rebuilt.height(),
               PanoramaFixture::psnr(panoramas.at(i), rebuilt), difference);
     }
 }

@@ -52,7 +52,10 @@ bool near(const QColor &a, const QColor &b)
 // Every face in its direction.
 bool rightWayRound(const QImage &panorama)
 {
-    const struct { double lon, lat; int face; } probes[] = {{0, 0, 0}, {90, 0, 1}, {179, 0, 2}, {-90, 0, 3}, {30, 80, 4}, {30, -80, 5}};
+    const struct {
+        double lon, lat;
+        int face;
+    } probes[] = {{0, 0, 0}, {90, 0, 1}, {179, 0, 2}, {-90, 0, 3}, {30, 80, 4}, {30, -80, 5}};
     for (const auto &probe : probes)
         if (!near(PanoramaFixture::colourAt(panorama, probe.lon, probe.lat), ExportFixture::faceColour(0, probe.face)))
             return false;
@@ -188,23 +191,27 @@ void TestWebImportScript::literal_data()
     QTest::newRow("keys and comments") << "{a: 1, 'b': 'x', /* c */ \"c\": [1, 2,], $d_1: true, // end\n}"
                                        << R"({"$d_1":true,"a":1,"b":"x","c":[1,2]})" << QStringList();
     QTest::newRow("numbers") << "{a: .5, b: 1e3, c: 0x1F, d: +2, e: -3.5, f: 1_000, g: 5., h: 0b101, i: 2E-2}"
-                             << R"({"a":0.5,"b":1000,"c":31,"d":2,"e":-3.5,"f":1000,"g":5,"h":5,"i":0.02})" << QStringList();
+                             << R"({"a":0.5,"b":1000,"c":31,"d":2,"e":-3.5,"f":1000,"g":5,"h":5,"i":0.02})"
+                             << QStringList();
     QTest::newRow("strings") << "{a: 'it\\'s \\u00e9', b: \"}{\", c: `plain`, d: 'x\\\ny', e: \"\\x41\\n\"}"
                              << QString::fromUtf8(R"({"a":"it's é","b":"}{","c":"plain","d":"xy","e":"A\n"})")
                              << QStringList();
-    QTest::newRow("constants") << "{a: true, b: false, c: null, d: undefined}" << R"({"a":true,"b":false,"c":null})"
-                               << QStringList();
-    QTest::newRow("last key wins") << "{a: 1, b: 2, a: 3}" << R"({"a":3,"b":2})" << QStringList();
-    QTest::newRow("last key is script") << "{a: 1, a: x}" << "{}" << QStringList{"a"};
+    QTest::newRow("constants") << "{a: true, b: false, c: null, d: undefined}"
+                               << R"({"a":true,"b":false,"c":null})" << QStringList();
+    QTest::newRow("last key wins") << "{a: 1, b: 2, a: 3}"
+                                   << R"({"a":3,"b":2})" << QStringList();
+    QTest::newRow("last key is script") << "{a: 1, a: x}"
+                                        << "{}" << QStringList{"a"};
     QTest::newRow("expressions") << "{a: b.c, d: f(1, {}), e: 'a' + b, g: x ? 1 : 2, h: [1, y, 3], i: {j: k}, "
                                     "l: `t${u}`, m: 2 * n, o: -p, q: [1, 2].length}"
                                  << R"({"h":[1,3],"i":{}})"
                                  << QStringList{"a", "d", "e", "g", "h.[1]", "i.j", "l", "m", "o", "q"};
-    QTest::newRow("shorthand, methods, spreads") << "{scenes, f() { return {}; }, ...more, [key]: 1, get g() { return 1 }, a: 1}"
-                                                 << R"({"a":1})" << QStringList{"scenes", "f", "[…]", "[…]", "get"};
+    QTest::newRow("shorthand, methods, spreads")
+        << "{scenes, f() { return {}; }, ...more, [key]: 1, get g() { return 1 }, a: 1}"
+        << R"({"a":1})" << QStringList{"scenes", "f", "[…]", "[…]", "get"};
     QTest::newRow("functions and regular expressions")
-        << "{a: function () { return '}'; }, b: /[}]\\//g, c: () => ({}), d: 2}" << R"({"d":2})"
-        << QStringList{"a", "b", "c"};
+        << "{a: function () { return '}'; }, b: /[}]\\//g, c: () => ({}), d: 2}"
+        << R"({"d":2})" << QStringList{"a", "b", "c"};
 }
 
 void TestWebImportScript::literal()
@@ -244,14 +251,15 @@ void TestWebImportScript::malformedEnds()
 
 void TestWebImportScript::deepNesting()
 {
-    const QString deep = QStringLiteral("{a:").repeated(100000) + QStringLiteral("1") + QString(100000, QLatin1Char('}'));
+    const QString deep =
+        QStringLiteral("{a:").repeated(100000) + QStringLiteral("1") + QString(100000, QLatin1Char('}'));
     ScriptObject::Literal literal;
     QString error;
     QVERIFY(!ScriptObject::readObject(deep, 0, literal, error));
     QVERIFY2(error.contains(QLatin1String("nested too deeply")), qPrintable(error));
     // Deep brackets inside a value that is script are only skipped.
-    const QString script = QStringLiteral("{a: f(") + QString(100000, QLatin1Char('(')) + QString(100000, QLatin1Char(')'))
-        + QStringLiteral("), b: 2}");
+    const QString script = QStringLiteral("{a: f(") + QString(100000, QLatin1Char('('))
+        + QString(100000, QLatin1Char(')')) + QStringLiteral("), b: 2}");
     QVERIFY2(ScriptObject::readObject(script, 0, literal, error), qPrintable(error));
     QCOMPARE(compact(literal.object), QStringLiteral(R"({"b":2})"));
 }
@@ -299,8 +307,8 @@ void TestWebImportScript::largeObjects()
 
     // Pages of unfinished tags, imports and viewer addresses are searched once over.
     QByteArray page = "<p id=x>" + QByteArray("<script").repeated(count) + ">"
-        + QByteArray("<iframe src='pannellum.htm?").repeated(count) + "<script>"
-        + QByteArray("import ").repeated(count) + QByteArray("pannellum.viewer(a,").repeated(count) + "</script>";
+        + QByteArray("<iframe src='pannellum.htm?").repeated(count) + "<script>" + QByteArray("import ").repeated(count)
+        + QByteArray("pannellum.viewer(a,").repeated(count) + "</script>";
     QVERIFY(ExportFixture::writeFile(dir.filePath("p/index.html"), page));
     QVERIFY(!import.run(dir.filePath("p/index.html"), dir.filePath("p.vtp")));
     QVERIFY2(import.error().contains("no tour configuration found"), qPrintable(import.error()));
@@ -308,7 +316,8 @@ void TestWebImportScript::largeObjects()
 
 void TestWebImportScript::codeOnly()
 {
-    const QString script = QStringLiteral("// var APP_DATA = {\nvar s = \"APP_DATA = {\"; /* { */ var re = /{/;\nvar APP_DATA = {};");
+    const QString script =
+        QStringLiteral("// var APP_DATA = {\nvar s = \"APP_DATA = {\"; /* { */ var re = /{/;\nvar APP_DATA = {};");
     const QString code = ScriptObject::codeOnly(script);
     QCOMPARE(code.size(), script.size());
     QCOMPARE(code.count(QLatin1String("APP_DATA")), 1);
@@ -329,7 +338,8 @@ void TestWebImportScript::handEditedDataJs()
     QTemporaryDir dir;
     const QString site = dir.filePath("site");
     QVERIFY(ExportFixture::writeFile(site + "/data.js", handEditedData));
-    QVERIFY(ExportFixture::writeFile(site + "/index.html", "<script src=\"marzipano.js\"></script><script src=\"data.js\"></script>"));
+    QVERIFY(ExportFixture::writeFile(site + "/index.html",
+                                     "<script src=\"marzipano.js\"></script><script src=\"data.js\"></script>"));
     QVERIFY(writeTiles(site + "/tiles/1-hall", 64) && writeTiles(site + "/tiles/0-yard", 64));
     WebTourImport import(silent);
     QVERIFY2(import.run(site + "/index.html", dir.filePath("edited.vtp")), qPrintable(import.error()));
@@ -447,7 +457,8 @@ void TestWebImportScript::marzipanoSampleData()
               initialViewParameters: { yaw: 0, pitch: 0, fov: 1.5 }, linkHotspots: [], infoHotspots: [] } ],
   name: 'Sample Tour',
 };)"));
-    QVERIFY(ExportFixture::writeFile(site + "/index.js", "var viewer = new Marzipano.Viewer(document.getElementById('pano'));"));
+    QVERIFY(ExportFixture::writeFile(site + "/index.js",
+                                     "var viewer = new Marzipano.Viewer(document.getElementById('pano'));"));
     QVERIFY(writeTiles(site + "/tiles/only", 64));
     WebTourImport import(silent);
     QVERIFY2(import.run(site, dir.filePath("sample.vtp")), qPrintable(import.error()));
@@ -462,10 +473,12 @@ void TestWebImportScript::moduleScripts()
     QTemporaryDir dir;
     const QString site = dir.filePath("m");
     QVERIFY(writeImage(site + "/pano.jpg", PanoramaFixture::photoLike(128, 64, 4)));
-    QVERIFY(ExportFixture::writeFile(site + "/index.html", "<div id=\"v\"></div><script type=\"module\" src=\"./main.js\"></script>"));
+    QVERIFY(ExportFixture::writeFile(site + "/index.html",
+                                     "<div id=\"v\"></div><script type=\"module\" src=\"./main.js\"></script>"));
     QVERIFY(ExportFixture::writeFile(site + "/main.js", "import { start } from './viewer.js';\nstart();\n"));
-    QVERIFY(ExportFixture::writeFile(site + "/viewer.js",
-                                     "export function start() {\n  pannellum.viewer('v', { \"panorama\": 'pano.jpg', title: 'Module', });\n}\n"));
+    QVERIFY(ExportFixture::writeFile(
+        site + "/viewer.js",
+        "export function start() {\n  pannellum.viewer('v', { \"panorama\": 'pano.jpg', title: 'Module', });\n}\n"));
     WebTourImport import(silent);
     QVERIFY2(import.run(site + "/index.html", dir.filePath("module.vtp")), qPrintable(import.error()));
     Tour tour;
@@ -480,7 +493,8 @@ void TestWebImportScript::configNamedByPage()
     QVERIFY(writeImage(site + "/pano.jpg", PanoramaFixture::photoLike(128, 64, 6)));
     QVERIFY(ExportFixture::writeFile(site + "/index.html",
                                      "<iframe src=\"pannellum.htm?config=cfg%2Fview.json\"></iframe>"));
-    QVERIFY(ExportFixture::writeFile(site + "/cfg/view.json", "{\n  // hand-made\n  \"panorama\": \"pano.jpg\",\n  \"title\": \"Framed\",\n}\n"));
+    QVERIFY(ExportFixture::writeFile(
+        site + "/cfg/view.json", "{\n  // hand-made\n  \"panorama\": \"pano.jpg\",\n  \"title\": \"Framed\",\n}\n"));
     WebTourImport import(silent);
     QVERIFY2(import.run(site + "/index.html", dir.filePath("framed.vtp")), qPrintable(import.error()));
     Tour tour;

@@ -5,9 +5,8 @@
 
 // A small tour made of painted panoramas: an entrance hall and a garden linked both
 // ways, with one node of each kind, so every picture of the manual has something to show.
-struct DemoTour
-{
-    QString project;     // the saved project file
+struct DemoTour {
+    QString project; // the saved project file
     QString hallImage;
     QString gardenImage;
 };

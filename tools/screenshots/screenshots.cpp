@@ -55,8 +55,7 @@ private:
             if (onWindow && onWindow(w))
                 continue;
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
-                std::fprintf(stderr, "message: %s | %s\n", qPrintable(box->windowTitle()),
-                             qPrintable(box->text()));
+                std::fprintf(stderr, "message: %s | %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
                 QAbstractButton *button = box->button(QMessageBox::Discard);
                 if (!button)
                     button = box->button(QMessageBox::Ok);
@@ -83,7 +82,9 @@ class Driver
 {
 public:
     Driver(const QString &outputFolder, const QString &workFolder, const QString &siteFolder)
-        : out(outputFolder), work(workFolder), site(siteFolder)
+        : out(outputFolder)
+        , work(workFolder)
+        , site(siteFolder)
     {
     }
 
@@ -471,8 +472,9 @@ int main(int argc, char **argv)
         return writeDemoTour(QString::fromLocal8Bit(argv[2]), &demo) ? 0 : 1;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: vantora_screenshots OUTPUT_FOLDER WORK_FOLDER [SITE_FOLDER]\n"
-                             "       vantora_screenshots --demo WORK_FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: vantora_screenshots OUTPUT_FOLDER WORK_FOLDER [SITE_FOLDER]\n"
+                     "       vantora_screenshots --demo WORK_FOLDER\n");
         return 1;
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));

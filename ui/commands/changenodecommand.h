@@ -11,8 +11,8 @@
 class ChangeNodeCommand : public TourCommand
 {
 public:
-    ChangeNodeCommand(Tour &tour, const QString &sceneId, const Node &before, const Node &after,
-                      const QString &text, int mergeId = -1);
+    ChangeNodeCommand(Tour &tour, const QString &sceneId, const Node &before, const Node &after, const QString &text,
+                      int mergeId = -1);
 
     void redo() override;
     void undo() override;

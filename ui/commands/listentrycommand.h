@@ -11,8 +11,7 @@
 // the tour the whole item is kept (a scene with its nodes), so it comes back at its
 // old place with its ids, and links into it work again. The face files of a scene
 // are never touched.
-template <typename Item>
-class ListEntryCommand : public TourCommand
+template <typename Item> class ListEntryCommand : public TourCommand
 {
 public:
     // Appends item to the list; for a node, the list of the scene sceneId.
@@ -36,8 +35,7 @@ public:
     void undo() override { place(!adds); }
 
 private:
-    ListEntryCommand(Tour &tour, const QString &sceneId, const Item &item, int index, bool adds,
-                     const QString &text)
+    ListEntryCommand(Tour &tour, const QString &sceneId, const Item &item, int index, bool adds, const QString &text)
         : TourCommand(tour, sceneId, placeOf(item), text)
         , item(item)
         , index(index)
@@ -80,28 +78,24 @@ private:
     const bool adds;
 };
 
-template <>
-inline QList<Scene> *ListEntryCommand<Scene>::listIn(Tour &tour, const QString &)
+template <> inline QList<Scene> *ListEntryCommand<Scene>::listIn(Tour &tour, const QString &)
 {
     return &tour.scenes();
 }
 
-template <>
-inline QList<Node> *ListEntryCommand<Node>::listIn(Tour &tour, const QString &sceneId)
+template <> inline QList<Node> *ListEntryCommand<Node>::listIn(Tour &tour, const QString &sceneId)
 {
     Scene &scene = tour.sceneById(sceneId);
     return scene.isValid() ? &scene.nodes() : nullptr;
 }
 
 // A scene command happened in no node; a node command in its node.
-template <>
-inline QString ListEntryCommand<Scene>::placeOf(const Scene &)
+template <> inline QString ListEntryCommand<Scene>::placeOf(const Scene &)
 {
     return QString();
 }
 
-template <>
-inline QString ListEntryCommand<Node>::placeOf(const Node &node)
+template <> inline QString ListEntryCommand<Node>::placeOf(const Node &node)
 {
     return node.id();
 }

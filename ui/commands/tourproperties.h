@@ -8,8 +8,7 @@ class Tour;
 // The tour-wide properties a project file keeps, taken together so that one run of
 // the properties dialog is one step of the undo history. The overwrite-library
 // switch is an export preference that is never saved, so it is not among them.
-struct TourProperties
-{
+struct TourProperties {
     QString title;
     QString author;
     QString startingScene;

@@ -1,6 +1,7 @@
 #include "webimport/cubetoequirect.h"
 
 #include "processing/backgroundjob.h"
+#include "processing/faces/cubesampling.h"
 
 #include <atomic>
 #include <cmath>
@@ -8,50 +9,10 @@
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
-
-struct FacePoint {
-    int face;
-    double x; // -1 at the left edge, 1 at the right
-    double y; // -1 at the top edge, 1 at the bottom
-};
-
-FacePoint facePoint(double right, double up, double forward)
-{
-    const double ar = std::fabs(right);
-    const double au = std::fabs(up);
-    const double af = std::fabs(forward);
-    if (af >= ar && af >= au)
-        return forward > 0 ? FacePoint{0, right / af, -up / af} : FacePoint{2, -right / af, -up / af};
-    if (ar >= au)
-        return right > 0 ? FacePoint{1, -forward / ar, -up / ar} : FacePoint{3, forward / ar, -up / ar};
-    return up > 0 ? FacePoint{4, right / au, forward / au} : FacePoint{5, right / au, -forward / au};
-}
-
-inline int channelMix(QRgb a, QRgb b, QRgb c, QRgb d, double tx, double ty, int shift)
-{
-    const double top = ((a >> shift) & 0xff) * (1 - tx) + ((b >> shift) & 0xff) * tx;
-    const double bottom = ((c >> shift) & 0xff) * (1 - tx) + ((d >> shift) & 0xff) * tx;
-    return int(top * (1 - ty) + bottom * ty + 0.5);
-}
-
-QRgb bilinear(const QImage &face, double fx, double fy)
-{
-    const int last = face.width() - 1;
-    fx = qBound(0.0, fx, double(last));
-    fy = qBound(0.0, fy, double(last));
-    const int x0 = int(fx);
-    const int y0 = int(fy);
-    const int x1 = qMin(x0 + 1, last);
-    const int y1 = qMin(y0 + 1, last);
-    const double tx = fx - x0;
-    const double ty = fy - y0;
-    const QRgb *row0 = reinterpret_cast<const QRgb *>(face.constScanLine(y0));
-    const QRgb *row1 = reinterpret_cast<const QRgb *>(face.constScanLine(y1));
-    const QRgb a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-    return qRgb(channelMix(a, b, c, d, tx, ty, 16), channelMix(a, b, c, d, tx, ty, 8),
-                channelMix(a, b, c, d, tx, ty, 0));
-}
+using CubeSampling::bilinear;
+using CubeSampling::FacePoint;
+using CubeSampling::facePoint;
+using CubeSampling::Pi;
 
 // Longitude of column x and latitude of row y, in radians.
 double columnLongitude(int x, int width)

@@ -710,8 +710,8 @@ describe('Pannellum tour', () => {
   });
 
   test('the gallery lists every scene and goes where it is chosen', async () => {
-    // The configuration keeps its scenes by name.
-    await checkGallery(page, ['Big Hall', 'Living Room', 'Tiny'], () => page.evaluate(() => window.viewer.getScene()),
+    // The configuration keeps its scenes in tour order, as the Marzipano tour does.
+    await checkGallery(page, ['Living Room', 'Big Hall', 'Tiny'], () => page.evaluate(() => window.viewer.getScene()),
                        waitForScene);
     await settle(page, 2500);
     assertClean(record);
@@ -732,8 +732,9 @@ describe('Pannellum tour', () => {
       if (await page.evaluate(() => window.viewer.getScene()) !== scene) {
         await page.evaluate((id) => window.viewer.loadScene(id), scene);
         await waitForScene(scene);
-        await settle(page, 2500);
       }
+      // A fade begun by an earlier check may still be blending the scenes.
+      await settle(page, 2500);
       for (const [, yaw, pitch] of directions(0).slice(0, 6)) {
         await look(yaw, pitch, 1);
         await settle(page);

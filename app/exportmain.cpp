@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     // Every source is looked at before anything is written: a file that cannot be a
     // panorama ends the run now, naming it; an odd shape is worth a warning only.
     for (const Scene &scene : tour.scenes()) {
-        const QFileInfo source(scene.imageFolder());
+        const QFileInfo source(scene.imagePath());
         // A source that is gone may have left faces behind; the export decides.
         if (!source.exists() && !source.isSymLink())
             continue;

@@ -1,14 +1,14 @@
 #ifndef TERMINALPROGRESS_H
 #define TERMINALPROGRESS_H
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 
 #include <cstdio>
 
 // Progress of a command-line export on a stream: one line per step, and on a
 // terminal the current line redrawn in place with the scene's percentage. The lines
 // of a scene's step start with its number, such as "[2/5] ".
-class TerminalProgress : public ExportProgress
+class TerminalProgress : public JobProgress
 {
 public:
     TerminalProgress(std::FILE *stream, bool terminal);

@@ -14,7 +14,7 @@
 //   bench_processing --make-project IMAGE PROJECT.vtp    writes a one-scene tour of IMAGE
 //   bench_processing --png-levels FACE.png               PNG encode time and size per zlib level
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
 #include "export/marzipanoexport.h"
@@ -174,7 +174,7 @@ int writeOneSceneProject(const QString &imagePath, const QString &projectPath)
     Scene scene;
     const QString id = QUuid::createUuid().toString(QUuid::Id128);
     scene.setId(id);
-    scene.setImageFolder(QFileInfo(imagePath).absoluteFilePath());
+    scene.setImagePath(QFileInfo(imagePath).absoluteFilePath());
     scene.setSceneName(QStringLiteral("Pano"));
     tour.scenes().append(scene);
     tour.setTitle(QStringLiteral("Benchmark"));
@@ -240,10 +240,10 @@ int runExport(const QString &imagePath)
     tour.setTitle(QStringLiteral("Bench"));
     Scene only;
     only.setSceneName(QStringLiteral("Bench"));
-    only.setImageFolder(imagePath);
+    only.setImagePath(imagePath);
     tour.scenes().append(only);
     tour.setStartingScene(only.id(), 0, 0);
-    ExportProgress quiet;
+    JobProgress quiet;
     timer.restart();
     r = MarzipanoExport(tour, libraryFolder(marzipanoLibrarySuffix), quiet).run(out.path() + QStringLiteral("/tour"));
     std::printf("    whole Marzipano export:           %7.2f s  result %d (%s), peak memory %.0f MiB\n", seconds(timer),

@@ -83,7 +83,7 @@ bool write(const QString &folder, const QString &projectPath, int scenes)
                 return false;
         }
         Scene scene;
-        scene.setImageFolder(image);
+        scene.setImagePath(image);
         scene.setSceneName(QStringLiteral("Room %1").arg(k, 3, 10, QLatin1Char('0')));
         scene.setNorthOffsetLon((k * 1000) % 360000);
         tour.scenes().append(scene);

@@ -61,10 +61,10 @@ QString sceneNameError(const Scene &scene)
             + name;
     if (!isUsableExportId(scene.exportId()))
         return QStringLiteral("The following scene name does not give a folder name of its own: ") + name;
-    if (faceFolderIsImage(scene.imageFolder()))
+    if (faceFolderIsImage(scene.imagePath()))
         return QStringLiteral("The image of the following scene has no suffix such as .jpg, so its faces "
                               "cannot be kept beside it: ")
-            + name + QStringLiteral(" (") + scene.imageFolder() + QLatin1Char(')');
+            + name + QStringLiteral(" (") + scene.imagePath() + QLatin1Char(')');
     return QString();
 }
 

@@ -38,7 +38,7 @@ const ExportViewer MarzipanoExport::viewer = {
     "mtour.html",
 };
 
-MarzipanoExport::MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
+MarzipanoExport::MarzipanoExport(const Tour &tour, const QString &libraryFolder, JobProgress &progress)
     : TourExport(viewer, tour, libraryFolder, progress)
 {
 }

@@ -14,7 +14,7 @@ class MarzipanoExport : public TourExport
 public:
     static const ExportViewer viewer;
 
-    MarzipanoExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
+    MarzipanoExport(const Tour &tour, const QString &libraryFolder, JobProgress &progress);
 
     // A node's hotspot object; an empty object for the start marker, which the tour
     // does not show. Media and music nodes carry "kind" and go into "mediaHotspots".

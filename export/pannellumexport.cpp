@@ -1,7 +1,7 @@
 #include "export/pannellumexport.h"
 
 #include "export/exportfiles.h"
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "export/exportvalidation.h"
 #include "export/fallbackfaces.h"
 #include "export/libraryfiles.h"
@@ -33,7 +33,7 @@ const ExportViewer PannellumExport::viewer = {
     "ptour.html",
 };
 
-PannellumExport::PannellumExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress)
+PannellumExport::PannellumExport(const Tour &tour, const QString &libraryFolder, JobProgress &progress)
     : TourExport(viewer, tour, libraryFolder, progress)
 {
 }

@@ -13,7 +13,7 @@ class PannellumExport : public TourExport
 public:
     static const ExportViewer viewer;
 
-    PannellumExport(const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
+    PannellumExport(const Tour &tour, const QString &libraryFolder, JobProgress &progress);
 
     static QJsonObject defaults(const Tour &tour);
     static QJsonObject hotspot(const Tour &tour, const Node &node);

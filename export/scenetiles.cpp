@@ -1,6 +1,6 @@
 #include "export/scenetiles.h"
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "model/scene.h"
 #include "export/scenetilestream.h"
 #include "processing/faces/sceneimage.h"
@@ -10,7 +10,7 @@
 
 SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
                             const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
-                            ExportProgress &progress)
+                            JobProgress &progress)
 {
     SceneTiles tiles;
     if (patterns.size() != 6 || maxTileSize <= 0) {
@@ -38,7 +38,7 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
 
     // Each face is cut into tiles as soon as it is built or loaded, and released.
     SceneTileStream stream(maxTileSize, patterns, sceneFolder, previewFaceSize, progress, image);
-    tiles.result = image.streamScene(scene.imageFolder(), stream);
+    tiles.result = image.streamScene(scene.imagePath(), stream);
     tiles.detail = image.failureDetail();
     tiles.note = image.note();
     if (tiles.result == Success && progress.cancelRequested())

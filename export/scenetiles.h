@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class ExportProgress;
+class JobProgress;
 class Scene;
 
 // What the tile step of one scene wrote: levels 1..levelCount in folders of those
@@ -32,6 +32,6 @@ struct SceneTiles {
 // never all held at once. Polls progress.cancelRequested() while it works.
 SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
                             const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
-                            ExportProgress &progress);
+                            JobProgress &progress);
 
 #endif

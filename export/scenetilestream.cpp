@@ -1,6 +1,6 @@
 #include "export/scenetilestream.h"
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "processing/files/realfolder.h"
 #include "processing/faces/sceneimage.h"
 
@@ -8,7 +8,7 @@
 #include <QVector>
 
 SceneTileStream::SceneTileStream(int maxTileSize, const QStringList &patterns, const QString &sceneFolder,
-                                 int previewFaceSize, ExportProgress &progress, SceneImage &image)
+                                 int previewFaceSize, JobProgress &progress, SceneImage &image)
     : m_maxTileSize(maxTileSize)
     , m_patterns(patterns)
     , m_sceneFolder(sceneFolder)

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <memory>
 
-class ExportProgress;
+class JobProgress;
 class SceneImage;
 
 // The tile step of one scene as a FaceStream: each face is cut into its whole tile
@@ -22,7 +22,7 @@ class SceneTileStream : public FaceStream
 {
 public:
     SceneTileStream(int maxTileSize, const QStringList &patterns, const QString &sceneFolder, int previewFaceSize,
-                    ExportProgress &progress, SceneImage &image);
+                    JobProgress &progress, SceneImage &image);
 
     ResultCode start(int side) override;
     ResultCode take(int i, const QImage &face, const std::atomic<bool> &stop) override;
@@ -44,7 +44,7 @@ private:
     QStringList m_patterns;
     QString m_sceneFolder;
     int m_previewFaceSize;
-    ExportProgress &m_progress;
+    JobProgress &m_progress;
     SceneImage &m_image;
 
     int m_side = 0;

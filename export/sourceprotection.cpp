@@ -109,14 +109,14 @@ QString sourceOverwriteError(const Tour &tour, const QString &outputFolder, cons
         return QStringLiteral("The export would write %1, which is the project file").arg(native(project));
 
     for (const Scene &scene : tour.scenes()) {
-        if (scene.imageFolder().isEmpty())
+        if (scene.imagePath().isEmpty())
             continue;
-        const QString image = writtenOver(scene.imageFolder());
+        const QString image = writtenOver(scene.imagePath());
         if (!image.isEmpty())
             return QStringLiteral("The export would write %1, which is the image of scene %2")
                 .arg(native(image), scene.sceneName());
 
-        const QString faces = SceneImage::faceFolderFor(scene.imageFolder());
+        const QString faces = SceneImage::faceFolderFor(scene.imagePath());
         if (faces.isEmpty())
             continue;
         if (output == faces || !inside(faces, output).isEmpty())

@@ -2,7 +2,7 @@
 
 #include "export/exportfiles.h"
 #include "export/exporticons.h"
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
 #include "export/scenethumbnail.h"
@@ -22,7 +22,7 @@ const int iconSize = 256;
 } // namespace
 
 TourExport::TourExport(const ExportViewer &viewer, const Tour &tour, const QString &libraryFolder,
-                       ExportProgress &progress)
+                       JobProgress &progress)
     : viewer(viewer)
     , tour(tour)
     , libraryFolder(libraryFolder)

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-class ExportProgress;
+class JobProgress;
 class Scene;
 class Tour;
 
@@ -22,7 +22,7 @@ class Tour;
 class TourExport
 {
 public:
-    TourExport(const ExportViewer &viewer, const Tour &tour, const QString &libraryFolder, ExportProgress &progress);
+    TourExport(const ExportViewer &viewer, const Tour &tour, const QString &libraryFolder, JobProgress &progress);
     virtual ~TourExport();
 
     TourExport(const TourExport &) = delete;
@@ -57,7 +57,7 @@ protected:
     const ExportViewer &viewer;
     const Tour &tour;
     const QString libraryFolder;
-    ExportProgress &progress;
+    JobProgress &progress;
     // Set by a step that knows more than its result code says.
     QString failure;
 

@@ -20,7 +20,7 @@ bool sameTour(const Tour &a, const Tour &b)
     for (int i = 0; i < a.scenes().size(); ++i) {
         const Scene &s = a.scenes().at(i);
         const Scene &t = b.scenes().at(i);
-        if (s.id() != t.id() || s.imageFolder() != t.imageFolder() || s.sceneName() != t.sceneName()
+        if (s.id() != t.id() || s.imagePath() != t.imagePath() || s.sceneName() != t.sceneName()
             || s.northOffsetLon() != t.northOffsetLon() || s.nodes().size() != t.nodes().size())
             return false;
         for (int j = 0; j < s.nodes().size(); ++j) {

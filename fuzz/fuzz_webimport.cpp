@@ -6,7 +6,7 @@
 // An input's first line names the file it becomes (index.html, data.js, ptour.js,
 // mtour.js, tour.json, config.json or app.mjs; data.js otherwise), the rest is its text.
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "fuzzsupport.h"
 #include "model/tour.h"
 #include "webimport/scriptobject.h"
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (readWebTour(file, root, tour, error) && tour.scenes.size() <= 4) {
         QDir(outputFolder).removeRecursively();
         QDir().mkpath(outputFolder);
-        ExportProgress silent;
+        JobProgress silent;
         WebTourImport import(silent);
         const QString project = outputFolder + QStringLiteral("/tour.vtp");
         if (import.run(file, project)) {

@@ -47,11 +47,11 @@ void Scene::setId(const QString &id)
     m_id = cleanModelId(id);
 }
 
-void Scene::setImageFolder(const QString &imageFolder)
+void Scene::setImagePath(const QString &imagePath)
 {
     if (null)
         return;
-    m_imageFolder = imageFolder;
+    m_imagePath = imagePath;
     modified = true;
 }
 

@@ -18,12 +18,13 @@ public:
 
     QString id() const { return m_id; }
     int northOffsetLon() const { return m_northOffsetLon; }
-    QString imageFolder() const { return m_imageFolder; }
+    // The panorama file itself; project files keep it under the older key "imageFolder".
+    QString imagePath() const { return m_imagePath; }
     QString sceneName() const { return m_sceneName; }
     QString exportId() const;
 
     void setId(const QString &id);
-    void setImageFolder(const QString &imageFolder);
+    void setImagePath(const QString &imageFolder);
     void setSceneName(const QString &sceneName);
     void setNorthOffsetLon(int northOffsetLon);
 
@@ -38,7 +39,7 @@ private:
     bool null;
     bool modified = false;
     int m_northOffsetLon = 0;
-    QString m_imageFolder;
+    QString m_imagePath;
     QString m_sceneName;
     QString m_id;
     QList<Node> m_nodes;

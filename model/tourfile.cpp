@@ -63,7 +63,7 @@ SettingsEntries tourEntries(const Tour &tour, const QDir &base)
         // Relative to the project file, so a project folder moved together with its
         // images keeps working.
         add(sceneKey(i, "id"), scene.id());
-        add(sceneKey(i, "imageFolder"), base.relativeFilePath(QDir::cleanPath(scene.imageFolder())));
+        add(sceneKey(i, "imageFolder"), base.relativeFilePath(QDir::cleanPath(scene.imagePath())));
         add(sceneKey(i, "sceneName"), scene.sceneName());
         add(sceneKey(i, "northOffsetLon"), scene.northOffsetLon());
         add(sceneKey(i, "numNodes"), scene.nodeCount());
@@ -265,7 +265,7 @@ bool Tour::load(const QString &fileName)
             nodeBudget -= numNodes;
 
         // An empty folder resolves to the project file's own folder.
-        scene.setImageFolder(QDir::cleanPath(base.absoluteFilePath(textValue(settings, sceneKey(i, "imageFolder")))));
+        scene.setImagePath(QDir::cleanPath(base.absoluteFilePath(textValue(settings, sceneKey(i, "imageFolder")))));
         scene.setSceneName(textValue(settings, sceneKey(i, "sceneName")));
         scene.setNorthOffsetLon(settings.value(sceneKey(i, "northOffsetLon"), 0).toInt());
         scene.setId(textValue(settings, sceneKey(i, "id")));

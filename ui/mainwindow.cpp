@@ -8,7 +8,7 @@
 #include "viewer/sceneviewwidget.h"
 
 #include <QComboBox>
-#include <QDebug>
+#include "ui/logging.h"
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -67,9 +67,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::setOption(bool native)
 {
-    qDebug() << "setOption(" << native << ")";
+    qCDebug(lcUi) << "setOption(" << native << ")";
     fileDialogOptions = native ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog;
-    qDebug() << "setOption complete";
+    qCDebug(lcUi) << "setOption complete";
 }
 
 // Index of an item equals the node type it stands for; the node editor relies on it.
@@ -103,8 +103,8 @@ void MainWindow::showEmptyTour()
 
 void MainWindow::on_realBearingChanged(int lat, int lon)
 {
-    qDebug() << "on_realBearingChanged( " << lat << lon;
+    qCDebug(lcUi) << "on_realBearingChanged( " << lat << lon;
     ui->currentLon_label->setText(QString::number(lon / 1000));
     ui->currentLat_label->setText(QString::number(lat / 1000));
-    qDebug() << "on_realBearingChanged complete";
+    qCDebug(lcUi) << "on_realBearingChanged complete";
 }

@@ -3,7 +3,7 @@
 
 #include "ui/workscope.h"
 
-#include <QDebug>
+#include "ui/logging.h"
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -14,7 +14,7 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
     if (workRunning)
         return;
     const WorkScope busy(workRunning);
-    qDebug() << "on_action_Build_Hi_Res_Scenes_triggered()";
+    qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered()";
 
     const int count = tour.sceneCount();
     SceneImage image;
@@ -26,7 +26,7 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
     QStringList imagePaths;
     QStringList sceneNames;
     for (int i = 0; i < count; ++i) {
-        imagePaths << tour.scene(i).imageFolder();
+        imagePaths << tour.scene(i).imagePath();
         sceneNames << tour.scene(i).sceneName();
     }
 
@@ -49,5 +49,5 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
     else if (result != Success)
         QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(result, image.failureDetail()),
                               QMessageBox::Ok);
-    qDebug() << "on_action_Build_Hi_Res_Scenes_triggered complete";
+    qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered complete";
 }

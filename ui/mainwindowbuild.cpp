@@ -1,18 +1,18 @@
 // Runs a scene image pipeline under the progress dialog.
 #include "ui/mainwindow.h"
 
-#include <QDebug>
+#include "ui/logging.h"
 
 ResultCode MainWindow::DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews,
                                bool buildPreviews, bool shrinkFullFaces, bool buildOnly)
 {
-    qDebug() << "DoBuild( " << imagePath << index;
+    qCDebug(lcUi) << "DoBuild( " << imagePath << index;
     if (!image)
         return InvalidPointer;
     // A Cancel pressed before the work was connected (while the dialog came up, or
     // between two scenes of a batch) reached no scene image; it still counts.
     if (progressDialog.cancelRequested()) {
-        qDebug() << "DoBuild complete";
+        qCDebug(lcUi) << "DoBuild complete";
         return OperationCancelled;
     }
 
@@ -27,7 +27,7 @@ ResultCode MainWindow::DoBuild(const QString &imagePath, SceneImage *image, int 
     // decode looks at nothing): the user asked to stop, and is told it stopped.
     if (result == Success && progressDialog.cancelRequested())
         result = OperationCancelled;
-    qDebug() << "DoBuild complete";
+    qCDebug(lcUi) << "DoBuild complete";
     return result;
 }
 

@@ -4,25 +4,25 @@
 #include "ui/settingskeys.h"
 
 #include <QCloseEvent>
-#include <QDebug>
+#include "ui/logging.h"
 #include <QSettings>
 
 void MainWindow::on_action_Web_Server_triggered()
 {
-    qDebug() << "on_action_Web_Server_triggered()";
+    qCDebug(lcUi) << "on_action_Web_Server_triggered()";
     webServer.show();
-    qDebug() << "on_action_Web_Server_triggered complete";
+    qCDebug(lcUi) << "on_action_Web_Server_triggered complete";
 }
 
 void MainWindow::on_actionE_xit_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_actionE_xit_triggered()";
+    qCDebug(lcUi) << "on_actionE_xit_triggered()";
     settings->setValue(SettingsKeys::webServerCommand, webServer.command());
     settings->setValue(SettingsKeys::webServerFolder, webServer.folder());
     close();
-    qDebug() << "on_actionE_xit_triggered complete";
+    qCDebug(lcUi) << "on_actionE_xit_triggered complete";
 }
 
 // Exit and the window frame both end here. Work in progress is never cut off, and

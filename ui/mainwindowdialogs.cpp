@@ -10,13 +10,13 @@
 #include "viewer/sceneviewwidget.h"
 
 #include <QDate>
-#include <QDebug>
+#include "ui/logging.h"
 
 void MainWindow::on_action_Properties_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_action_Properties_triggered()";
+    qCDebug(lcUi) << "on_action_Properties_triggered()";
     TourPropertiesDialog dialog;
     dialog.loadFromTour(&tour);
     if (tour.sceneById(currentSceneId).isValid())
@@ -34,16 +34,16 @@ void MainWindow::on_action_Properties_triggered()
         before.applyTo(tour);
         undoStack.push(new ChangeTourPropertiesCommand(tour, before, after, tr("Change Tour Properties")));
     }
-    qDebug() << "on_action_Properties_triggered complete";
+    qCDebug(lcUi) << "on_action_Properties_triggered complete";
 }
 
 void MainWindow::on_action_About_triggered()
 {
-    qDebug() << "on_action_About_triggered()";
+    qCDebug(lcUi) << "on_action_About_triggered()";
     AboutDialog dialog;
     const QDate released = QDate::fromString(QStringLiteral(VANTORA_RELEASE_DATE), Qt::ISODate);
     dialog.setVersion(QStringLiteral("v" VANTORA_VERSION), released.toString(QStringLiteral("dd/MM/yyyy")));
     dialog.exec();
     dialog.hide();
-    qDebug() << "on_action_About_triggered complete";
+    qCDebug(lcUi) << "on_action_About_triggered complete";
 }

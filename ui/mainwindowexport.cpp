@@ -7,11 +7,11 @@
 #include "export/libraryfiles.h"
 #include "export/marzipanoexport.h"
 #include "export/pannellumexport.h"
-#include "ui/dialogexportprogress.h"
+#include "ui/dialogjobprogress.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
 
-#include <QDebug>
+#include "ui/logging.h"
 #include <QMessageBox>
 #include <QSettings>
 
@@ -29,16 +29,16 @@ bool MainWindow::validateExport(const QString &outputFolder)
 
 void MainWindow::on_action_ExportMarzipano_triggered()
 {
-    qDebug() << "on_action_ExportMarzipano_triggered()";
+    qCDebug(lcUi) << "on_action_ExportMarzipano_triggered()";
     exportTour(true);
-    qDebug() << "on_action_ExportMarzipano_triggered complete";
+    qCDebug(lcUi) << "on_action_ExportMarzipano_triggered complete";
 }
 
 void MainWindow::on_action_ExportPanellum_triggered()
 {
-    qDebug() << "on_action_ExportPanellum_triggered()";
+    qCDebug(lcUi) << "on_action_ExportPanellum_triggered()";
     exportTour(false);
-    qDebug() << "on_action_ExportPanellum_triggered complete";
+    qCDebug(lcUi) << "on_action_ExportPanellum_triggered complete";
 }
 
 void MainWindow::exportTour(bool marzipano)
@@ -69,7 +69,7 @@ void MainWindow::exportTour(bool marzipano)
     // copy so nothing that slips through can change the tour under it.
     const Tour snapshot = tour;
     const QString project = settings->value(SettingsKeys::lastFileName, QString()).toString();
-    DialogExportProgress progress(progressDialog);
+    DialogJobProgress progress(progressDialog);
     std::unique_ptr<TourExport> exporter;
     if (marzipano)
         exporter.reset(new MarzipanoExport(snapshot, library, progress));

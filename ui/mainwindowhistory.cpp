@@ -8,7 +8,7 @@
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
-#include <QDebug>
+#include "ui/logging.h"
 
 void MainWindow::connectHistory()
 {
@@ -42,7 +42,7 @@ void MainWindow::stepHistory(bool back)
 {
     if (workRunning || (back ? !undoStack.canUndo() : !undoStack.canRedo()))
         return;
-    qDebug() << (back ? "undo(" : "redo(") << (back ? undoStack.undoText() : undoStack.redoText()) << ")";
+    qCDebug(lcUi) << (back ? "undo(" : "redo(") << (back ? undoStack.undoText() : undoStack.redoText()) << ")";
     const int index = undoStack.index();
     const QUndoCommand *step = undoStack.command(back ? index - 1 : index);
     // A step made of several (a Start node with the first view it sets) is shown

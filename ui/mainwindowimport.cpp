@@ -2,7 +2,7 @@
 // opens like any other.
 #include "ui/mainwindow.h"
 
-#include "ui/dialogexportprogress.h"
+#include "ui/dialogjobprogress.h"
 #include "ui/importprojectname.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
@@ -10,7 +10,7 @@
 #include "webimport/webtourimport.h"
 #include "webimport/webtourreader.h"
 
-#include <QDebug>
+#include "ui/logging.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -21,10 +21,10 @@ namespace {
 
 // The scene count is not known before the tour is read, so the bar shows each scene
 // on its own.
-class ImportDialogProgress : public DialogExportProgress
+class ImportDialogProgress : public DialogJobProgress
 {
 public:
-    using DialogExportProgress::DialogExportProgress;
+    using DialogJobProgress::DialogJobProgress;
     void advanceProgressBase(int) override { }
 };
 
@@ -59,9 +59,9 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_action_Import_Web_Tour_triggered()";
+    qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered()";
     if (!settleUnsavedChanges()) {
-        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
 
@@ -72,7 +72,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
                                                           tr("Web Tours (*.html *.htm *.js *.json);;All Files (*)"),
                                                           nullptr, fileDialogOptions);
     if (tourFile.isEmpty()) {
-        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
     const QFileInfo tourInfo(tourFile);
@@ -80,7 +80,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
         this, tr("Save Imported Project"), suggestedProjectFile(tourFile), tr("Vantora Project Files (*vtp)"), nullptr,
         fileDialogOptions | QFileDialog::DontConfirmOverwrite);
     if (projectFile.isEmpty()) {
-        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
     if (QFileInfo(projectFile).suffix().isEmpty())
@@ -97,7 +97,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
                    .arg(QDir::toNativeSeparators(projectFile), QDir::toNativeSeparators(existingFolder)),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes) {
-        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
 
@@ -119,11 +119,11 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
     }
     if (!imported) {
         QMessageBox::critical(this, tr("Error Importing Tour"), error, QMessageBox::Ok);
-        qDebug() << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
         return;
     }
     loadProject(projectFile);
     if (!notes.isEmpty())
         QMessageBox::information(this, tr("Web Tour Imported"), notes.join(QLatin1Char('\n')), QMessageBox::Ok);
-    qDebug() << "on_action_Import_Web_Tour_triggered complete";
+    qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
 }

@@ -6,14 +6,14 @@
 #include "ui/commands/changenodecommand.h"
 #include "ui/commands/listentrycommand.h"
 #include "ui/commands/changetourpropertiescommand.h"
-#include "ui/commands/tourproperties.h"
+#include "model/tourproperties.h"
 #include "ui/scenenames.h"
 #include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDebug>
+#include "ui/logging.h"
 #include <QGroupBox>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -116,11 +116,11 @@ bool MainWindow::changeCurrentNode(const Node &after, const QString &text, int m
 void MainWindow::refreshNodes(const QString &id)
 {
     if (refreshNodesDepth >= 1) {
-        qDebug() << "refreshNodes() re-entrant call - exited";
+        qCDebug(lcUi) << "refreshNodes() re-entrant call - exited";
         return;
     }
     ++refreshNodesDepth;
-    qDebug() << "refreshNodes(" << id << ") started";
+    qCDebug(lcUi) << "refreshNodes(" << id << ") started";
 
     Scene &scene = tour.sceneById(currentSceneId);
     QListWidget *list = ui->node_listWidget;
@@ -130,13 +130,13 @@ void MainWindow::refreshNodes(const QString &id)
         if (QListWidgetItem *item = findListWidgetById(list, node.id())) {
             item->setText(node.title());
             item->setIcon(icon);
-            qDebug() << " --- node update:  " << node.id();
+            qCDebug(lcUi) << " --- node update:  " << node.id();
         } else {
             auto *added = new NaturalListItem(node.title());
             added->setData(Qt::UserRole, node.id());
             added->setIcon(icon);
             list->insertItem(list->count(), added);
-            qDebug() << " --- node add:     " << node.id();
+            qCDebug(lcUi) << " --- node add:     " << node.id();
         }
     }
 
@@ -145,7 +145,7 @@ void MainWindow::refreshNodes(const QString &id)
         const QString itemId = item->data(Qt::UserRole).toString();
         if (!scene.nodeById(itemId).isValid()) {
             delete findListWidgetById(list, itemId);
-            qDebug() << " --- node remove: " << itemId;
+            qCDebug(lcUi) << " --- node remove: " << itemId;
         }
     }
 
@@ -202,7 +202,7 @@ void MainWindow::refreshNodes(const QString &id)
     ui->display->setSelectedNode(currentNodeId);
     ui->display->refresh();
 
-    qDebug() << "refreshNode(" << id << ") complete";
+    qCDebug(lcUi) << "refreshNode(" << id << ") complete";
     --refreshNodesDepth;
 }
 
@@ -210,7 +210,7 @@ void MainWindow::addNode()
 {
     if (workRunning)
         return;
-    qDebug() << "Node_Add(" << ui->display->currentLon() << ", " << ui->display->currentLat() << ")";
+    qCDebug(lcUi) << "Node_Add(" << ui->display->currentLon() << ", " << ui->display->currentLat() << ")";
     Scene &scene = tour.sceneById(currentSceneId);
     if (scene.isValid()) {
         Node node;
@@ -236,11 +236,11 @@ void MainWindow::deleteNode()
 {
     if (workRunning)
         return;
-    qDebug() << "Node_Delete(" << currentNodeId << ")";
+    qCDebug(lcUi) << "Node_Delete(" << currentNodeId << ")";
     if (auto *command = NodeListCommand::deleting(tour, currentSceneId, currentNodeId, tr("Delete Node")))
         undoStack.push(command);
     refreshNodes(QString());
-    qDebug() << "Node_Delete() complete";
+    qCDebug(lcUi) << "Node_Delete() complete";
 }
 
 void MainWindow::on_nodeDelete_pushButton_clicked()
@@ -257,21 +257,21 @@ void MainWindow::on_nodeSet_pushButton_clicked()
 {
     if (workRunning)
         return;
-    qDebug() << "on_nodeSet_pushButton_clicked(" << ui->display->currentLon() << ", " << ui->display->currentLat()
+    qCDebug(lcUi) << "on_nodeSet_pushButton_clicked(" << ui->display->currentLon() << ", " << ui->display->currentLat()
              << ")";
     Node moved = currentNode();
     moved.setLat(ui->display->currentLat());
     moved.setLon(ui->display->currentLon());
     changeCurrentNode(moved, tr("Move Node"));
     refreshNodes(currentNodeId);
-    qDebug() << "on_nodeSet_pushButton_clicked complete";
+    qCDebug(lcUi) << "on_nodeSet_pushButton_clicked complete";
 }
 
 void MainWindow::on_nodeGo_pushButton_clicked()
 {
     if (workRunning)
         return;
-    qDebug() << "on_nodeGo_pushButton_clicked()";
+    qCDebug(lcUi) << "on_nodeGo_pushButton_clicked()";
     // A copy: changing the scene refreshes the widgets and may move the tour's lists.
     const Node node = currentNode();
     const QString destId = tour.sceneById(node.destId()).id();
@@ -281,7 +281,7 @@ void MainWindow::on_nodeGo_pushButton_clicked()
         // is, in the panorama's own angles; the editor shows the same view.
         ui->display->setView(node.arrivalLat(), node.arrivalLon());
     }
-    qDebug() << "on_nodeGo_pushButton_clicked complete";
+    qCDebug(lcUi) << "on_nodeGo_pushButton_clicked complete";
 }
 
 void MainWindow::on_node_listWidget_itemClicked(QListWidgetItem *item)
@@ -289,71 +289,71 @@ void MainWindow::on_node_listWidget_itemClicked(QListWidgetItem *item)
     if (workRunning)
         return;
     const QString id = item ? item->data(Qt::UserRole).toString() : QString();
-    qDebug() << "node_listWidget_itemClicked(" << id << ")";
+    qCDebug(lcUi) << "node_listWidget_itemClicked(" << id << ")";
     refreshNodes(id);
     const Node &node = currentNode();
     ui->display->setView(node.lat(), node.lon());
-    qDebug() << "node_listWidget_currentItemChanged() complete";
+    qCDebug(lcUi) << "node_listWidget_currentItemChanged() complete";
 }
 
 void MainWindow::on_nodetitle_lineEdit_editingFinished()
 {
-    qDebug() << "on_nodetitle_lineEdit_editingFinished()";
+    qCDebug(lcUi) << "on_nodetitle_lineEdit_editingFinished()";
     const QString text = ui->nodetitle_lineEdit->text();
     if (const std::optional<Node> after = edited(currentNode(), &Node::title, &Node::setTitle, text)) {
         changeCurrentNode(*after, tr("Change Node Title"));
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_nodetitle_lineEdit_editingFinished complete";
+    qCDebug(lcUi) << "on_nodetitle_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_nodeUrl_lineEdit_editingFinished()
 {
-    qDebug() << "on_nodeUrl_lineEdit_editingFinished()";
+    qCDebug(lcUi) << "on_nodeUrl_lineEdit_editingFinished()";
     const QString text = ui->nodeUrl_lineEdit->text();
     if (const std::optional<Node> after = edited(currentNode(), &Node::url, &Node::setUrl, text)) {
         changeCurrentNode(*after, tr("Change Node Address"));
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_nodeUrl_lineEdit_editingFinished complete";
+    qCDebug(lcUi) << "on_nodeUrl_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_nodedescription_plainTextEdit_textChanged()
 {
-    qDebug() << "on_nodedescription_plainTextEdit_textChanged()";
+    qCDebug(lcUi) << "on_nodedescription_plainTextEdit_textChanged()";
     const QString text = ui->nodedescription_plainTextEdit->document()->toPlainText();
     if (const std::optional<Node> after = edited(currentNode(), &Node::description, &Node::setDescription, text)) {
         changeCurrentNode(*after, tr("Change Node Description"), descriptionMergeId);
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_nodedescription_plainTextEdit_textChanged complete";
+    qCDebug(lcUi) << "on_nodedescription_plainTextEdit_textChanged complete";
 }
 
 void MainWindow::on_node_arrivalLat_lineEdit_editingFinished()
 {
-    qDebug() << "on_node_arrivalLat_lineEdit_editingFinished()";
+    qCDebug(lcUi) << "on_node_arrivalLat_lineEdit_editingFinished()";
     const int value = millidegreesFromText(ui->node_arrivalLat_lineEdit->text());
     if (const std::optional<Node> after = edited(currentNode(), &Node::arrivalLat, &Node::setArrivalLat, value)) {
         changeCurrentNode(*after, tr("Change Arrival View"));
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_node_arrivalLat_lineEdit_editingFinished complete";
+    qCDebug(lcUi) << "on_node_arrivalLat_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_node_arrivalLon_lineEdit_editingFinished()
 {
-    qDebug() << "on_node_arrivalLon_lineEdit_editingFinished()";
+    qCDebug(lcUi) << "on_node_arrivalLon_lineEdit_editingFinished()";
     const int value = millidegreesFromText(ui->node_arrivalLon_lineEdit->text());
     if (const std::optional<Node> after = edited(currentNode(), &Node::arrivalLon, &Node::setArrivalLon, value)) {
         changeCurrentNode(*after, tr("Change Arrival View"));
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_node_arrivalLon_lineEdit_editingFinished complete";
+    qCDebug(lcUi) << "on_node_arrivalLon_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_nodetype_comboBox_currentIndexChanged(int index)
 {
-    qDebug() << "on_nodetype_comboBox_currentIndexChanged( " << index << " )";
+    qCDebug(lcUi) << "on_nodetype_comboBox_currentIndexChanged( " << index << " )";
     Node node = currentNode();
     if (node.type() != index) {
         node.setType(index);
@@ -364,12 +364,12 @@ void MainWindow::on_nodetype_comboBox_currentIndexChanged(int index)
         changeCurrentNode(node, tr("Change Node Type"));
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_nodetype_comboBox_currentIndexChanged complete";
+    qCDebug(lcUi) << "on_nodetype_comboBox_currentIndexChanged complete";
 }
 
 void MainWindow::on_nodedestination_comboBox_currentIndexChanged(int index)
 {
-    qDebug() << "on_nodedestination_comboBox_currentIndexChanged( " << index << ")";
+    qCDebug(lcUi) << "on_nodedestination_comboBox_currentIndexChanged( " << index << ")";
     Node node = currentNode();
     const QString destId = tour.scene(index).id();
     if (node.destId() != destId) {
@@ -378,5 +378,5 @@ void MainWindow::on_nodedestination_comboBox_currentIndexChanged(int index)
         changeCurrentNode(node, tr("Change Node Destination"));
         refreshNodes(currentNodeId);
     }
-    qDebug() << "on_nodedestination_comboBox_currentIndexChanged complete";
+    qCDebug(lcUi) << "on_nodedestination_comboBox_currentIndexChanged complete";
 }

@@ -7,7 +7,7 @@
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
-#include <QDebug>
+#include "ui/logging.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -114,17 +114,17 @@ void MainWindow::on_action_New_Project_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_action_New_Project_triggered()";
+    qCDebug(lcUi) << "on_action_New_Project_triggered()";
     if (settleUnsavedChanges())
         showEmptyTour();
-    qDebug() << "on_action_New_Project_triggered complete";
+    qCDebug(lcUi) << "on_action_New_Project_triggered complete";
 }
 
 void MainWindow::on_action_Open_Project_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_action_Open_Project_triggered()";
+    qCDebug(lcUi) << "on_action_Open_Project_triggered()";
     // The file comes first: a cancelled dialog leaves the tour as it was, and the
     // question about unsaved changes is only asked when something will replace them.
     const QString lastDir = settings->value(SettingsKeys::lastDir, QString()).toString();
@@ -135,7 +135,7 @@ void MainWindow::on_action_Open_Project_triggered()
         settings->setValue(SettingsKeys::lastDir, QFileInfo(fileName).absoluteFilePath());
         loadProject(fileName);
     }
-    qDebug() << "on_action_Open_Project_triggered complete";
+    qCDebug(lcUi) << "on_action_Open_Project_triggered complete";
 }
 
 bool MainWindow::openProject(const QString &fileName)
@@ -191,16 +191,16 @@ void MainWindow::on_action_Save_Project_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_action_Save_Project_triggered()";
+    qCDebug(lcUi) << "on_action_Save_Project_triggered()";
     saveProject();
-    qDebug() << "on_action_Save_Project_triggered complete";
+    qCDebug(lcUi) << "on_action_Save_Project_triggered complete";
 }
 
 void MainWindow::on_action_Save_Project_As_triggered()
 {
     if (workRunning)
         return;
-    qDebug() << "on_action_Save_Project_As_triggered()";
+    qCDebug(lcUi) << "on_action_Save_Project_As_triggered()";
     saveProjectAs();
-    qDebug() << "on_action_Save_Project_As_triggered complete";
+    qCDebug(lcUi) << "on_action_Save_Project_As_triggered complete";
 }

@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDebug>
+#include "ui/logging.h"
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -31,39 +31,39 @@ int refreshScenesDepth = 0;
 
 QListWidgetItem *MainWindow::findListWidgetById(QListWidget *list, const QString &id)
 {
-    qDebug() << "findListWidgetById(" << id << ")";
+    qCDebug(lcUi) << "findListWidgetById(" << id << ")";
     if (list) {
         for (int row = 0; row < list->count(); ++row) {
             QListWidgetItem *item = list->item(row);
             if (item->data(Qt::UserRole).toString() == id) {
-                qDebug() << "findListWidgetById completed, index=" << row;
+                qCDebug(lcUi) << "findListWidgetById completed, index=" << row;
                 return item;
             }
         }
     }
-    qDebug() << "findListWidgetById completed (nothing found)";
+    qCDebug(lcUi) << "findListWidgetById completed (nothing found)";
     return nullptr;
 }
 
 void MainWindow::refreshScenes(const QString &id)
 {
     if (refreshScenesDepth > 0) {
-        qDebug() << "refreshScenes() re-entrant call - exited";
+        qCDebug(lcUi) << "refreshScenes() re-entrant call - exited";
         return;
     }
     ++refreshScenesDepth;
-    qDebug() << "refreshScenes(" << id << ") started";
+    qCDebug(lcUi) << "refreshScenes(" << id << ") started";
 
     QListWidget *list = ui->scenes_listWidget;
     for (const Scene &scene : tour.scenes()) {
         if (QListWidgetItem *item = findListWidgetById(list, scene.id())) {
             item->setText(scene.sceneName());
-            qDebug() << " --- scene update:  " << scene.id();
+            qCDebug(lcUi) << " --- scene update:  " << scene.id();
         } else {
             auto *added = new NaturalListItem(scene.sceneName());
             added->setData(Qt::UserRole, scene.id());
             list->insertItem(list->count(), added);
-            qDebug() << " --- scene add:     " << scene.id();
+            qCDebug(lcUi) << " --- scene add:     " << scene.id();
         }
     }
 
@@ -72,7 +72,7 @@ void MainWindow::refreshScenes(const QString &id)
         const QString itemId = item->data(Qt::UserRole).toString();
         if (!tour.sceneById(itemId).isValid()) {
             delete findListWidgetById(list, itemId);
-            qDebug() << " --- scene remove: " << itemId;
+            qCDebug(lcUi) << " --- scene remove: " << itemId;
         }
     }
 
@@ -113,7 +113,7 @@ void MainWindow::refreshScenes(const QString &id)
     ui->action_Delete_Scene->setEnabled(hasSelection);
     ui->deletescene_pushButton->setEnabled(hasSelection);
 
-    qDebug() << "refreshScenes(" << id << ") completed";
+    qCDebug(lcUi) << "refreshScenes(" << id << ") completed";
     --refreshScenesDepth;
 }
 
@@ -127,14 +127,14 @@ bool MainWindow::changeScene(const QString &id)
     if (workRunning)
         return false;
     const WorkScope busy(workRunning);
-    qDebug() << "changeScene( " << id << ")";
+    qCDebug(lcUi) << "changeScene( " << id << ")";
     Scene &scene = tour.sceneById(id);
     if (!scene.isValid()) {
-        qDebug() << "changeScene complete";
+        qCDebug(lcUi) << "changeScene complete";
         return false;
     }
     const QString previousId = currentSceneId;
-    const QString imagePath = scene.imageFolder();
+    const QString imagePath = scene.imagePath();
     const QString sceneName = scene.sceneName();
     // Full-size faces are shown when they are there; a scene without them (one just
     // imported, say) shows its preview, and the status bar says so.
@@ -191,7 +191,7 @@ bool MainWindow::changeScene(const QString &id)
     ui->display->setNorthOffset(northOffset);
     refreshNodes(QString());
     progressDialog.hide();
-    qDebug() << "changeScene complete";
+    qCDebug(lcUi) << "changeScene complete";
     return ok;
 }
 
@@ -199,7 +199,7 @@ void MainWindow::addScene()
 {
     if (workRunning)
         return;
-    qDebug() << "Add_Scene()";
+    qCDebug(lcUi) << "Add_Scene()";
     const QString lastImageDir = settings->value(SettingsKeys::lastImageDir, QString()).toString();
     const QString fileName = QFileDialog::getOpenFileName(
         this, tr("Import Panorama"), lastImageDir,
@@ -210,7 +210,7 @@ void MainWindow::addScene()
         settings->setValue(SettingsKeys::lastImageDir, QFileInfo(fileName).absoluteFilePath());
     if (!fileName.isEmpty() && checkImportImage(this, fileName)) {
         Scene scene;
-        scene.setImageFolder(fileName);
+        scene.setImagePath(fileName);
         const QString baseName = QFileInfo(fileName).baseName();
         const QString clash = clashingSceneName(tour, baseName);
         scene.setSceneName(freeSceneName(tour, baseName));
@@ -231,7 +231,7 @@ void MainWindow::addScene()
                                          .arg(clash, tour.sceneById(scene.id()).sceneName()));
         }
     }
-    qDebug() << "Add_Scene() complete";
+    qCDebug(lcUi) << "Add_Scene() complete";
 }
 
 void MainWindow::on_addscene_pushButton_clicked()
@@ -248,7 +248,7 @@ void MainWindow::deleteScene()
 {
     if (workRunning)
         return;
-    qDebug() << "Delete_Scene()";
+    qCDebug(lcUi) << "Delete_Scene()";
     if (tour.sceneById(currentSceneId).isValid()) {
         // The viewer reads the scene's node list on every repaint: let go of it first.
         ui->display->clearScene();
@@ -256,7 +256,7 @@ void MainWindow::deleteScene()
         refreshScenes(QString());
         refreshNodes(QString());
     }
-    qDebug() << "Delete_Scene() complete";
+    qCDebug(lcUi) << "Delete_Scene() complete";
 }
 
 void MainWindow::on_deletescene_pushButton_clicked()
@@ -273,7 +273,7 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
 {
     if (workRunning)
         return;
-    qDebug() << "on_sceneTitle_lineEdit_editingFinished()";
+    qCDebug(lcUi) << "on_sceneTitle_lineEdit_editingFinished()";
     Scene &scene = tour.sceneById(currentSceneId);
     const QString text = ui->sceneTitle_lineEdit->text();
     if (scene.isValid() && scene.sceneName() != text) {
@@ -295,7 +295,7 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
             if (answer != QMessageBox::Yes) {
                 ui->sceneTitle_lineEdit->setText(tour.sceneById(currentSceneId).sceneName());
-                qDebug() << "on_sceneTitle_lineEdit_editingFinished complete";
+                qCDebug(lcUi) << "on_sceneTitle_lineEdit_editingFinished complete";
                 return;
             }
             name = free;
@@ -310,7 +310,7 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
         undoStack.push(new ChangeSceneCommand(tour, current, renamed, tr("Rename Scene")));
         refreshScenes(currentSceneId);
     }
-    qDebug() << "on_sceneTitle_lineEdit_editingFinished complete";
+    qCDebug(lcUi) << "on_sceneTitle_lineEdit_editingFinished complete";
 }
 
 void MainWindow::on_scenes_listWidget_itemClicked(QListWidgetItem *item)
@@ -318,10 +318,10 @@ void MainWindow::on_scenes_listWidget_itemClicked(QListWidgetItem *item)
     const QString id = item ? item->data(Qt::UserRole).toString() : QString();
     if (workRunning || id == currentSceneId)
         return;
-    qDebug() << "scenes_listWidget_itemClicked(" << id << ")";
+    qCDebug(lcUi) << "scenes_listWidget_itemClicked(" << id << ")";
     changeScene(id);
     ui->display->setView(0, tour.sceneById(currentSceneId).northOffsetLon());
-    qDebug() << "scenes_listWidget_itemClicked() complete";
+    qCDebug(lcUi) << "scenes_listWidget_itemClicked() complete";
 }
 
 void MainWindow::on_setNorth_pushButton_clicked()
@@ -329,7 +329,7 @@ void MainWindow::on_setNorth_pushButton_clicked()
     if (workRunning)
         return;
     const int lon = ui->display->currentLon();
-    qDebug() << "Set_North(" << lon << ", " << ui->display->currentLat() << ")";
+    qCDebug(lcUi) << "Set_North(" << lon << ", " << ui->display->currentLat() << ")";
     const Scene &scene = tour.sceneById(currentSceneId);
     if (scene.isValid()) {
         Scene turned = scene;
@@ -343,11 +343,11 @@ void MainWindow::on_turnAround_pushButton_clicked()
 {
     if (workRunning)
         return;
-    qDebug() << "on_turnAround_pushButton_clicked()";
+    qCDebug(lcUi) << "on_turnAround_pushButton_clicked()";
     const int lat = -ui->display->currentLat();
     int lon = ui->display->currentLon() + 180000;
     if (lon >= 360000)
         lon -= 360000;
     ui->display->setView(lat, lon);
-    qDebug() << "on_turnAround_pushButton_clicked complete";
+    qCDebug(lcUi) << "on_turnAround_pushButton_clicked complete";
 }

@@ -50,7 +50,7 @@ void MainWindow::setUpViewPreferences()
     classic->setToolTip(tr("Dragging turns the view the other way and faster, as in earlier versions"));
     classic->setChecked(settings->value(SettingsKeys::classicDrag, false).toBool());
     ui->display->setClassicDrag(classic->isChecked());
-    ui->menu_Edit->addAction(classic);
+    ui->menu_Scenes->addAction(classic);
     connect(classic, &QAction::toggled, this, [this](bool on) {
         ui->display->setClassicDrag(on);
         settings->setValue(SettingsKeys::classicDrag, on);

@@ -3,13 +3,13 @@
 // go moves its node in one undoable step.
 #include "ui/mainwindow.h"
 
-#include <QDebug>
+#include "ui/logging.h"
 
 void MainWindow::pickNodeInView(const QString &id)
 {
     if (workRunning)
         return;
-    qDebug() << "pickNodeInView(" << id << ")";
+    qCDebug(lcUi) << "pickNodeInView(" << id << ")";
     refreshNodes(id);
 }
 
@@ -17,7 +17,7 @@ void MainWindow::moveNodeInView(const QString &id, int lat, int lon)
 {
     if (workRunning)
         return;
-    qDebug() << "moveNodeInView(" << id << "," << lat << "," << lon << ")";
+    qCDebug(lcUi) << "moveNodeInView(" << id << "," << lat << "," << lon << ")";
     refreshNodes(id);
     Node moved = currentNode();
     moved.setLat(lat);

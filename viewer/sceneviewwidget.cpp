@@ -1,6 +1,7 @@
 #include "viewer/sceneviewwidget.h"
 
 #include "model/nodetype.h"
+#include "viewer/logging.h"
 
 #include <QImage>
 #include <QOpenGLTexture>
@@ -40,7 +41,7 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
             faceTextures[i] = makeTexture(faces[i]->mirrored(false, true));
         }
     } else {
-        qWarning("SceneViewWidget::setScene: no OpenGL context, the faces are not shown");
+        qCWarning(lcViewer, "SceneViewWidget::setScene: no OpenGL context, the faces are not shown");
     }
     this->nodes = &nodes;
     pressedNodeId.clear();

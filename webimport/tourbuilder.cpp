@@ -69,7 +69,7 @@ void buildTour(const WebTour &web, const QStringList &imagePaths, Tour &tour, QS
         const WebScene &source = web.scenes.at(i);
         Scene scene(false);
         scene.setSceneName(source.name);
-        scene.setImageFolder(imagePaths.value(i));
+        scene.setImagePath(imagePaths.value(i));
         if (source.hasNorth)
             scene.setNorthOffsetLon(millidegrees(source.northLon));
         if (!sceneIndex.contains(source.id))

@@ -1,6 +1,6 @@
 #include "webimport/webtourimport.h"
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "model/tour.h"
 #include "processing/resultcode.h"
 #include "processing/faces/sceneimage.h"
@@ -99,7 +99,7 @@ bool copyFile(const QString &source, const QString &target)
 
 } // namespace
 
-WebTourImport::WebTourImport(ExportProgress &progress)
+WebTourImport::WebTourImport(JobProgress &progress)
     : m_progress(progress)
 {
 }

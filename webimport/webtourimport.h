@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class ExportProgress;
+class JobProgress;
 class TourFolder;
 struct WebScene;
 
@@ -22,7 +22,7 @@ public:
     // The largest face an import rebuilds from: its panorama is 4 x 2 faces wide.
     static constexpr int MaxFaceSize = 4096;
 
-    explicit WebTourImport(ExportProgress &progress);
+    explicit WebTourImport(JobProgress &progress);
 
     // tourPath: the tour's folder, page or configuration file. An existing project
     // file or panoramas folder is refused unless overwrite is set; then both are
@@ -57,7 +57,7 @@ private:
     bool rebuild(int side, const std::function<bool(int, QImage &)> &faceAt, const QString &path);
     bool cancelled();
 
-    ExportProgress &m_progress;
+    JobProgress &m_progress;
     QString m_error;
     bool m_outputExists = false;
     int m_scenes = 0;

@@ -6,7 +6,7 @@
 #include "processing/faces/upscaledimage.h"
 
 #include <QCoreApplication>
-#include <QDebug>
+#include "processing/logging.h"
 
 #include <vector>
 
@@ -151,7 +151,7 @@ template <typename Pixels> ResultCode Face::fill(MapTranslation &map, const Pixe
 
         if (isTracedPixel(row, column, faceSize)) {
             const QRgb p = inside ? pixels.at(sx, sy) : outsideValue;
-            qDebug() << "Building Pixel Face: " << face << ", Source (" << e.x << ", " << e.y << ") = RGBA: " << uint(p)
+            qCDebug(lcProcessing) << "Building Pixel Face: " << face << ", Source (" << e.x << ", " << e.y << ") = RGBA: " << uint(p)
                      << " => Dest (" << e.row << ", " << e.column << ")";
         }
 

@@ -2,6 +2,7 @@
 #define PIXELSOURCES_H
 
 #include "processing/faces/upscaledimage.h"
+#include "processing/logging.h"
 
 #include <QImage>
 
@@ -60,7 +61,7 @@ struct SampledPixels {
     QRgb outside(int x, int y) const
     {
         // What QImage::pixel() says about a coordinate off the scaled image.
-        qWarning("QImage::pixel: coordinate (%d,%d) out of range", x, y);
+        qCWarning(lcProcessing, "QImage::pixel: coordinate (%d,%d) out of range", x, y);
         return 12345;
     }
 };

@@ -66,7 +66,7 @@ void StartupTest::opensTheProjectNamed()
     tour.setTitle("From the command line");
     Scene scene;
     scene.setSceneName("Hall");
-    scene.setImageFolder(dir.filePath("hall.jpg"));
+    scene.setImagePath(dir.filePath("hall.jpg"));
     tour.scenes().append(scene);
     const QString project = dir.filePath("My Tour.vtp");
     QVERIFY(tour.save(project));

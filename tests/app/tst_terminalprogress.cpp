@@ -43,7 +43,7 @@ private:
 
 // An export of the named scenes as the engine reports it, each scene's step headed by
 // heading with %1 standing for its name, then two steps that belong to no scene.
-void runExport(ExportProgress &progress, const QStringList &scenes, const QString &heading, const QString &afterScenes)
+void runExport(JobProgress &progress, const QStringList &scenes, const QString &heading, const QString &afterScenes)
 {
     for (int i = 0; i < scenes.size(); ++i) {
         progress.startScene(i + 1, scenes.size(), scenes.at(i));

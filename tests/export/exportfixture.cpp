@@ -95,7 +95,7 @@ Scene scene(const QString &name, const QString &imagePath)
 {
     Scene scene;
     scene.setSceneName(name);
-    scene.setImageFolder(imagePath);
+    scene.setImagePath(imagePath);
     return scene;
 }
 

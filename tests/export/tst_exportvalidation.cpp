@@ -154,7 +154,7 @@ void TestExportValidation::imageWithoutSuffix()
     QTemporaryDir dir;
     Tour tour = tourOf({QStringLiteral("Kitchen")});
     const QString path = QFileInfo(dir.path()).canonicalFilePath() + "/" + image;
-    tour.scene(0).setImageFolder(path);
+    tour.scene(0).setImagePath(path);
     const QString message = exportValidationError(tour, dir.filePath("out"));
     if (refused)
         QCOMPARE(message,

@@ -3,7 +3,7 @@
 
 #include "exportfixture.h"
 #include "../processing/scenefixtures.h"
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "export/exportsettings.h"
 #include "export/scenetiles.h"
 #include "processing/faces/sceneimage.h"
@@ -23,14 +23,14 @@ bool near(QRgb a, const QColor &b, int tolerance = 16)
         && qAbs(qBlue(a) - b.blue()) < tolerance;
 }
 
-SceneTiles exportTiles(const Scene &scene, const QString &folder, ExportProgress &progress)
+SceneTiles exportTiles(const Scene &scene, const QString &folder, JobProgress &progress)
 {
     return exportSceneTiles(scene, ExportSettings::maxTileSize, ExportSettings::tilePathPatterns(), folder,
                             ExportSettings::previewFaceSize, ExportSettings::previewFaceOrder, progress);
 }
 
 // Asks to stop once the step has reported this many percentages.
-class CancellingProgress : public ExportProgress
+class CancellingProgress : public JobProgress
 {
 public:
     explicit CancellingProgress(int after)
@@ -43,7 +43,7 @@ public:
     int reports = 0;
 };
 
-class RecordingProgress : public ExportProgress
+class RecordingProgress : public JobProgress
 {
 public:
     void setProgress(int percent) override { values << percent; }
@@ -160,7 +160,7 @@ void TestSceneTiles::levels()
     QTemporaryDir dir;
     const QString image = dir.filePath("pano.jpg");
     QVERIFY(ExportFixture::writeFaces(image, faceSize, 0));
-    ExportProgress progress;
+    JobProgress progress;
     const QString folder = dir.filePath("out/Hall");
     const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), folder, progress);
 
@@ -193,7 +193,7 @@ void TestSceneTiles::previewStacksFacesInViewerOrder()
     QTemporaryDir dir;
     const QString image = dir.filePath("pano.jpg");
     QVERIFY(ExportFixture::writeFaces(image, 512, 0));
-    ExportProgress progress;
+    JobProgress progress;
     const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
     QCOMPARE(tiles.result, ResultCode(Success));
 
@@ -210,7 +210,7 @@ void TestSceneTiles::tilesShowTheirFace()
     QTemporaryDir dir;
     const QString image = dir.filePath("pano.jpg");
     QVERIFY(ExportFixture::writeFaces(image, 512, 1));
-    ExportProgress progress;
+    JobProgress progress;
     QCOMPARE(exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress).result,
              ResultCode(Success));
     const QStringList letters{"f", "r", "b", "l", "u", "d"};
@@ -229,7 +229,7 @@ void TestSceneTiles::tilesShowTheirFace()
 void TestSceneTiles::missingFacesFail()
 {
     QTemporaryDir dir;
-    ExportProgress progress;
+    JobProgress progress;
     const SceneTiles tiles =
         exportTiles(ExportFixture::scene("Hall", dir.filePath("missing.jpg")), dir.filePath("Hall"), progress);
     QVERIFY(tiles.result != Success);
@@ -292,7 +292,7 @@ void TestSceneTiles::streamedTilesMatchWholeFaces()
     QVERIFY(writePanorama(image, 1024, 512, 3));
     if (facesOnDisk)
         QVERIFY(buildFaces(image));
-    ExportProgress progress;
+    JobProgress progress;
     const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("streamed/Hall"), progress);
     QCOMPARE(tiles.result, ResultCode(Success));
     QCOMPARE(tiles.faceSize, 512);
@@ -321,7 +321,7 @@ void TestSceneTiles::tileWriteFailureIsReported()
         QVERIFY(buildFaces(image));
     // A plain file where the back face's folder of the top level goes.
     QVERIFY(ExportFixture::writeFile(dir.filePath("Hall/2/b"), "in the way"));
-    ExportProgress progress;
+    JobProgress progress;
     const SceneTiles tiles = exportTiles(ExportFixture::scene("Hall", image), dir.filePath("Hall"), progress);
     QCOMPARE(tiles.result, ResultCode(WriteFailed));
     QVERIFY2(tiles.detail.isEmpty(), qPrintable(tiles.detail));

@@ -2,7 +2,7 @@
 // pages, and every way a run can fail.
 
 #include "exportfixture.h"
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "export/fallbackfaces.h"
 #include "export/marzipanoexport.h"
 #include "export/pagetemplate.h"
@@ -26,7 +26,7 @@ namespace {
 
 const double pi = 3.141592654;
 
-class RecordingProgress : public ExportProgress
+class RecordingProgress : public JobProgress
 {
 public:
     void setText1(const QString &text) override { texts << text; }
@@ -77,7 +77,7 @@ struct Workspace {
 };
 
 std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
-                                        ExportProgress &progress)
+                                        JobProgress &progress)
 {
     if (marzipano)
         return std::unique_ptr<TourExport>(new MarzipanoExport(tour, library, progress));
@@ -694,7 +694,7 @@ void TestTourExport::failingSceneWritesNoConfiguration()
     Workspace ws;
     QVERIFY(ws.prepare());
     Tour tour = ws.tour();
-    tour.scene(1).setImageFolder(ws.dir.filePath("images/missing.jpg"));
+    tour.scene(1).setImagePath(ws.dir.filePath("images/missing.jpg"));
     RecordingProgress progress;
     MarzipanoExport exporter(tour, ws.library(), progress);
     QVERIFY(exporter.run(ws.output()) != Success);
@@ -711,7 +711,7 @@ void TestTourExport::secondExportKeepsLibraryFiles()
     Tour tour = ws.tour();
     QVERIFY(writeFile(ws.output() + "/viewer.js", "edited"));
     QVERIFY(writeFile(ws.output() + "/mtour.js", "old"));
-    ExportProgress progress;
+    JobProgress progress;
     QCOMPARE(MarzipanoExport(tour, ws.library(), progress).run(ws.output()), ResultCode(Success));
     QCOMPARE(readFile(ws.output() + "/viewer.js"), QByteArray("edited"));
     QVERIFY(readFile(ws.output() + "/mtour.js").startsWith("var APP_DATA = "));

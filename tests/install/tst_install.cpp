@@ -168,7 +168,7 @@ QString InstallTest::makeProject(const QString &folder)
     tour.setTitle(QStringLiteral("Installed Tour"));
     Scene scene;
     scene.setSceneName(QStringLiteral("Hall Way"));
-    scene.setImageFolder(image);
+    scene.setImagePath(image);
     tour.scenes().append(scene);
     tour.setStartingScene(tour.scene(0).id(), 0, 0);
     const QString project = folder + "/tour.vtp";

@@ -26,7 +26,7 @@ Tour tourWithImage(const QString &image, const QString &title)
     tour.setTitle(title);
     Scene scene;
     scene.setSceneName(QStringLiteral("Hall"));
-    scene.setImageFolder(image);
+    scene.setImagePath(image);
     tour.scenes().append(scene);
     return tour;
 }
@@ -97,7 +97,7 @@ void TestProjectFileSafety::saveThroughLinkChangesTheTarget()
     Tour opened;
     QVERIFY(opened.load(link));
     // Images are found relative to the project file itself.
-    QCOMPARE(opened.scene(0).imageFolder(), image);
+    QCOMPARE(opened.scene(0).imagePath(), image);
     opened.setTitle("After");
     QVERIFY(opened.save(link));
 
@@ -107,7 +107,7 @@ void TestProjectFileSafety::saveThroughLinkChangesTheTarget()
     Tour reread;
     QVERIFY(reread.load(real));
     QCOMPARE(reread.title(), QString("After"));
-    QCOMPARE(reread.scene(0).imageFolder(), image);
+    QCOMPARE(reread.scene(0).imagePath(), image);
     QVERIFY(fileBytes(real).contains("imageFolder=images/hall.jpg"));
 }
 

@@ -4,13 +4,13 @@
 
 namespace {
 
-enum Setter { ImageFolder, SceneName, NorthOffsetLon };
+enum Setter { ImagePath, SceneName, NorthOffsetLon };
 
 void callWithCurrentValue(Scene &scene, int setter)
 {
     switch (setter) {
-    case ImageFolder:
-        scene.setImageFolder(scene.imageFolder());
+    case ImagePath:
+        scene.setImagePath(scene.imagePath());
         break;
     case SceneName:
         scene.setSceneName(scene.sceneName());
@@ -24,8 +24,8 @@ void callWithCurrentValue(Scene &scene, int setter)
 void callWithNewValue(Scene &scene, int setter)
 {
     switch (setter) {
-    case ImageFolder:
-        scene.setImageFolder(QStringLiteral("/photos/hall.jpg"));
+    case ImagePath:
+        scene.setImagePath(QStringLiteral("/photos/hall.jpg"));
         break;
     case SceneName:
         scene.setSceneName(QStringLiteral("Hall"));
@@ -39,7 +39,7 @@ void callWithNewValue(Scene &scene, int setter)
 void addSetterRows()
 {
     QTest::addColumn<int>("setter");
-    QTest::newRow("imageFolder") << int(ImageFolder);
+    QTest::newRow("imageFolder") << int(ImagePath);
     QTest::newRow("sceneName") << int(SceneName);
     QTest::newRow("northOffsetLon") << int(NorthOffsetLon);
 }
@@ -139,7 +139,7 @@ void TestScene::placeholderIgnoresSetters()
     placeholder.setId(QStringLiteral("0123456789abcdef"));
     QVERIFY(!placeholder.isModified());
     QVERIFY(placeholder.id().isEmpty());
-    QVERIFY(placeholder.imageFolder().isEmpty());
+    QVERIFY(placeholder.imagePath().isEmpty());
     QVERIFY(placeholder.sceneName().isEmpty());
     QCOMPARE(placeholder.northOffsetLon(), 0);
 }

@@ -52,14 +52,14 @@ Tour sampleTour(const QString &imageRoot)
     Tour tour;
     Scene hall;
     hall.setSceneName(QStringLiteral("Living Room"));
-    hall.setImageFolder(imageRoot + QStringLiteral("/images/hall.jpg"));
+    hall.setImagePath(imageRoot + QStringLiteral("/images/hall.jpg"));
     hall.setNorthOffsetLon(-33250);
     Scene kitchen;
     kitchen.setSceneName(QStringLiteral("Küche; \"new\" = 100%"));
-    kitchen.setImageFolder(imageRoot + QStringLiteral("/kitchen.tif"));
+    kitchen.setImagePath(imageRoot + QStringLiteral("/kitchen.tif"));
     Scene garden;
     garden.setSceneName(QStringLiteral("Garden"));
-    garden.setImageFolder(imageRoot + QStringLiteral("/garden.png"));
+    garden.setImagePath(imageRoot + QStringLiteral("/garden.png"));
     garden.setNorthOffsetLon(179999);
 
     Node link = makeNode(8, -12000, 91500, QStringLiteral("To the kitchen"));
@@ -121,7 +121,7 @@ void compareTours(const Tour &a, const Tour &b)
         const Scene &sb = b.scenes().at(i);
         QCOMPARE(sa.id(), sb.id());
         QCOMPARE(sa.sceneName(), sb.sceneName());
-        QCOMPARE(sa.imageFolder(), sb.imageFolder());
+        QCOMPARE(sa.imagePath(), sb.imagePath());
         QCOMPARE(sa.northOffsetLon(), sb.northOffsetLon());
         QCOMPARE(sa.nodeCount(), sb.nodeCount());
         for (int j = 0; j < sa.nodeCount(); ++j) {
@@ -254,7 +254,7 @@ void TestTourFile::imagePathsAreRelative()
 
     Tour tour;
     Scene scene;
-    scene.setImageFolder(tree + QLatin1Char('/') + image);
+    scene.setImagePath(tree + QLatin1Char('/') + image);
     tour.scenes() << scene;
     QVERIFY(tour.save(fileName));
     QTEST(readIni(fileName).values.value(QStringLiteral("scene_0_imageFolder")), "stored");
@@ -264,7 +264,7 @@ void TestTourFile::imagePathsAreRelative()
     QVERIFY(QDir().rename(tree, movedTree));
     Tour moved;
     QVERIFY(moved.load(movedTree + QStringLiteral("/project/tour.vtp")));
-    QCOMPARE(moved.scene(0).imageFolder(), QDir::cleanPath(movedTree + QLatin1Char('/') + image));
+    QCOMPARE(moved.scene(0).imagePath(), QDir::cleanPath(movedTree + QLatin1Char('/') + image));
 }
 
 void TestTourFile::fewerScenesLeaveNoStaleKeys()
@@ -370,7 +370,7 @@ void TestTourFile::absentKeysTakeDefaults()
     QCOMPARE(tour.sceneCount(), 1);
     Scene &scene = tour.scene(0);
     QVERIFY(newIdPattern.match(scene.id()).hasMatch());
-    QCOMPARE(scene.imageFolder(), QDir::cleanPath(dir->path()));
+    QCOMPARE(scene.imagePath(), QDir::cleanPath(dir->path()));
     QVERIFY(scene.sceneName().isEmpty());
     const Node &node = scene.node(0);
     QVERIFY(newIdPattern.match(node.id()).hasMatch());

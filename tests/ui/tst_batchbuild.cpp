@@ -32,7 +32,7 @@ QString makePanorama(const QString &folder, const QString &name, int width, int 
 void addScene(Tour &tour, const QString &imagePath, const QString &name)
 {
     Scene scene;
-    scene.setImageFolder(imagePath);
+    scene.setImagePath(imagePath);
     scene.setSceneName(name);
     tour.scenes().append(scene);
 }

@@ -76,7 +76,7 @@ void ImportMenuTest::importOpensTheNewProject()
                  .value("lastfilename")
                  .toString(),
              dir.filePath("lighthouse.vtp"));
-    QCOMPARE(tour.scene(0).imageFolder(), dir.filePath("lighthouse-panoramas/01-scene.png"));
+    QCOMPARE(tour.scene(0).imagePath(), dir.filePath("lighthouse-panoramas/01-scene.png"));
     delete window;
 }
 

@@ -81,12 +81,12 @@ void MainWindowTest_::menus_data()
                                          "action_Web_Server",
                                          "-",
                                          "actionE_xit"};
-    QTest::newRow("Edit") << "menu_EditHistory"
+    QTest::newRow("Edit") << "menu_Edit"
                           << "&Edit" << QStringList{"action_Undo", "action_Redo"};
     QTest::newRow("Tour") << "menu_Tour"
                           << "&Tour"
                           << QStringList{"action_Properties", "-", "action_ExportMarzipano", "action_ExportPanellum"};
-    QTest::newRow("Scenes") << "menu_Edit"
+    QTest::newRow("Scenes") << "menu_Scenes"
                             << "&Scenes" << QStringList{"action_Add_Scene",
                                                         "action_Delete_Scene",
                                                         "-",
@@ -111,7 +111,7 @@ void MainWindowTest_::menus()
     for (QAction *a : w.menuBar()->actions())
         order << a->menu()->objectName();
     QCOMPARE(order,
-             (QStringList{"menu_File", "menu_EditHistory", "menu_Tour", "menu_Edit", "menu_Nodes", "menu_Help"}));
+             (QStringList{"menu_File", "menu_Edit", "menu_Tour", "menu_Scenes", "menu_Nodes", "menu_Help"}));
 
     auto *m = w.findChild<QMenu *>(menu);
     QVERIFY(m);

@@ -32,11 +32,11 @@ QString lastFileName()
 void fillTour(Tour &tour, const QString &folder)
 {
     Scene hall;
-    hall.setImageFolder(folder + "/pictures/hall.jpg");
+    hall.setImagePath(folder + "/pictures/hall.jpg");
     hall.setSceneName("Hall");
     hall.setNorthOffsetLon(12000);
     Scene garden;
-    garden.setImageFolder(folder + "/pictures/garden.jpg");
+    garden.setImagePath(folder + "/pictures/garden.jpg");
     garden.setSceneName("Garden");
     Node door;
     door.setType(3);
@@ -149,7 +149,7 @@ void ProjectCommandsTest::saveAsThenOpenInFreshWindow()
         Scene &scene = tour().scene(i);
         QCOMPARE(scene.id(), expected.id());
         QCOMPARE(scene.sceneName(), expected.sceneName());
-        QCOMPARE(scene.imageFolder(), expected.imageFolder());
+        QCOMPARE(scene.imagePath(), expected.imagePath());
         QCOMPARE(scene.northOffsetLon(), expected.northOffsetLon());
         QCOMPARE(scene.nodeCount(), expected.nodeCount());
     }

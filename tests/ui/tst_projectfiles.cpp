@@ -36,7 +36,7 @@ QString writeProject(const QString &folder, const QString &name)
     Tour tour;
     Scene scene;
     scene.setSceneName(name);
-    scene.setImageFolder(folder + "/" + name + ".jpg");
+    scene.setImagePath(folder + "/" + name + ".jpg");
     tour.scenes().append(scene);
     tour.setTitle(name);
     const QString fileName = folder + "/" + name + ".vtp";

@@ -97,7 +97,7 @@ void SceneListTest::importTwiceGivesTwoScenes()
     // The second gets a name of its own, so the two can be told apart and exported.
     QCOMPARE(tour.scene(0).sceneName(), QString("beach"));
     QCOMPARE(tour.scene(1).sceneName(), QString("beach 2"));
-    QCOMPARE(tour.scene(0).imageFolder(), path);
+    QCOMPARE(tour.scene(0).imagePath(), path);
     QCOMPARE(sceneList()->count(), 2);
     QCOMPARE(destinations()->count(), 2);
     QCOMPARE(destinations()->itemData(1).toString(), tour.scene(1).id());

@@ -2,7 +2,7 @@
 // bad tour ends with a message naming the file and nothing written.
 
 #include "../export/exportfixture.h"
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
 #include "panoramafixture.h"
@@ -239,7 +239,7 @@ private slots:
     void hostile();
 
 private:
-    ExportProgress silent;
+    JobProgress silent;
 };
 
 void TestWebImportFormats::marzipanoTool()
@@ -281,7 +281,7 @@ void TestWebImportFormats::marzipanoTool()
     QVERIFY(near(desk.lon(), degrees(-2.0)));
     QCOMPARE(nodeTypeName(yard.nodes().at(0).type()), "wlink225"); // 3.9 rad is nearest 225 degrees
 
-    const QImage panorama(lobby.imageFolder());
+    const QImage panorama(lobby.imagePath());
     QCOMPARE(panorama.size(), QSize(1024, 512));
     verifyCube(panorama);
 }
@@ -311,7 +311,7 @@ void TestWebImportFormats::missingTileFilled()
     QVERIFY(import.notes().join('\n').contains("3 missing tile(s) were filled from smaller levels"));
     Tour tour;
     QVERIFY(tour.load(dir.filePath("out/t.vtp")));
-    verifyCube(QImage(tour.scenes().at(0).imageFolder()));
+    verifyCube(QImage(tour.scenes().at(0).imagePath()));
 }
 
 void TestWebImportFormats::pannellumTour()
@@ -359,8 +359,8 @@ void TestWebImportFormats::pannellumTour()
     QCOMPARE(lamp.url(), QStringLiteral("https://example.org/lamp"));
 
     // The equirectangular panorama is copied as it is; the multires one rebuilt.
-    QCOMPARE(ExportFixture::readFile(porch.imageFolder()), ExportFixture::readFile(dir.filePath("p/img/porch.png")));
-    verifyCube(QImage(hall.imageFolder()));
+    QCOMPARE(ExportFixture::readFile(porch.imagePath()), ExportFixture::readFile(dir.filePath("p/img/porch.png")));
+    verifyCube(QImage(hall.imagePath()));
 }
 
 void TestWebImportFormats::pannellumPage()
@@ -387,7 +387,7 @@ pannellum.viewer(document.getElementById('panorama'), {
     QCOMPARE(tour.scenes().at(0).nodeCount(), 1);
     QCOMPARE(tour.scenes().at(0).nodes().at(0).title(), QStringLiteral("Tower"));
     QCOMPARE(tour.scenes().at(0).nodes().at(0).lon(), 2500);
-    QCOMPARE(ExportFixture::readFile(tour.scenes().at(0).imageFolder()),
+    QCOMPARE(ExportFixture::readFile(tour.scenes().at(0).imagePath()),
              ExportFixture::readFile(dir.filePath("site/pano.jpg")));
 }
 
@@ -399,7 +399,7 @@ void TestWebImportFormats::pannellumCubemap()
     QVERIFY2(import.run(dir.filePath("c/cube.json"), dir.filePath("cube.vtp")), qPrintable(import.error()));
     Tour tour;
     QVERIFY(tour.load(dir.filePath("cube.vtp")));
-    const QImage panorama(tour.scenes().at(0).imageFolder());
+    const QImage panorama(tour.scenes().at(0).imagePath());
     QCOMPARE(panorama.size(), QSize(512, 256));
     verifyCube(panorama);
 }
@@ -418,7 +418,7 @@ void TestWebImportFormats::existingPanoramaFolder()
 namespace {
 
 // Asks to stop once it has been asked often enough.
-class StoppingProgress : public ExportProgress
+class StoppingProgress : public JobProgress
 {
 public:
     explicit StoppingProgress(int polls)

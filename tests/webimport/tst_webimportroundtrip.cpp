@@ -76,7 +76,7 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
             return false;
         Scene scene;
         scene.setSceneName(names.at(i));
-        scene.setImageFolder(image);
+        scene.setImagePath(image);
         tour.scenes().append(scene);
     }
     tour.scene(0).setNorthOffsetLon(45000);
@@ -233,11 +233,11 @@ void TestWebImportRoundTrip::roundTrip()
         }
         QCOMPARE(after.nodeCount(), expectedNodes);
 
-        QImage rebuilt(after.imageFolder());
-        QVERIFY2(!rebuilt.isNull(), qPrintable(after.imageFolder()));
+        QImage rebuilt(after.imagePath());
+        QVERIFY2(!rebuilt.isNull(), qPrintable(after.imagePath()));
         // Rebuilt at the size the export was made from, so that round trips keep it.
         QCOMPARE(rebuilt.size(), panoramas.at(i).size());
-        QVERIFY(QFileInfo(after.imageFolder()).absolutePath()
+        QVERIFY(QFileInfo(after.imagePath()).absolutePath()
                 == QFileInfo(imported).absolutePath() + (marzipano ? "/back-m-panoramas" : "/back-p-panoramas"));
         const int difference = PanoramaFixture::largestDifference(panoramas.at(i), rebuilt);
         QVERIFY2(difference <= 24, qPrintable(QString::number(difference)));
@@ -283,7 +283,7 @@ void TestWebImportRoundTrip::exportedAgainTheSame()
     Tour back;
     QVERIFY(back.load(imported));
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(QImage(back.scene(i).imageFolder()).size(), panoramas.at(i).size());
+        QCOMPARE(QImage(back.scene(i).imagePath()).size(), panoramas.at(i).size());
 }
 
 QTEST_GUILESS_MAIN(TestWebImportRoundTrip)

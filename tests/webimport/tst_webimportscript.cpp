@@ -3,7 +3,7 @@
 // whichever form the page uses.
 
 #include "../export/exportfixture.h"
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
 #include "panoramafixture.h"
@@ -179,7 +179,7 @@ private slots:
     void configNamedByPage();
 
 private:
-    ExportProgress silent;
+    JobProgress silent;
 };
 
 void TestWebImportScript::literal_data()
@@ -373,7 +373,7 @@ void TestWebImportScript::handEditedDataJs()
     QCOMPARE(shop.url(), QStringLiteral("mailto:shop@example.org"));
 
     // Another tool's tour: four faces around, all of the faces' detail.
-    const QImage panorama(hall.imageFolder());
+    const QImage panorama(hall.imagePath());
     QCOMPARE(panorama.size(), QSize(256, 128));
     QVERIFY(rightWayRound(panorama));
 }
@@ -420,8 +420,8 @@ void TestWebImportScript::inlinePannellumPage()
     QCOMPARE(porch.nodes().at(1).title(), QStringLiteral("Bell"));
     QCOMPARE(porch.nodes().at(1).lat(), 500);
     QCOMPARE(porch.nodes().at(1).url(), QStringLiteral("https://example.org/bell"));
-    QCOMPARE(ExportFixture::readFile(porch.imageFolder()), ExportFixture::readFile(site + "/img/porch.jpg"));
-    const QImage rebuilt(hall.imageFolder());
+    QCOMPARE(ExportFixture::readFile(porch.imagePath()), ExportFixture::readFile(site + "/img/porch.jpg"));
+    const QImage rebuilt(hall.imagePath());
     QCOMPARE(rebuilt.size(), QSize(256, 128));
     QVERIFY(rightWayRound(rebuilt));
 }

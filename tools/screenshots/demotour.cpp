@@ -148,10 +148,10 @@ bool writeDemoTour(const QString &folder, DemoTour *demo)
 
     Scene hall;
     hall.setSceneName(QStringLiteral("Entrance Hall"));
-    hall.setImageFolder(demo->hallImage);
+    hall.setImagePath(demo->hallImage);
     Scene garden;
     garden.setSceneName(QStringLiteral("Garden"));
-    garden.setImageFolder(demo->gardenImage);
+    garden.setImagePath(demo->gardenImage);
 
     Node toGarden = makeNode(3, QString(), -8, 20);
     toGarden.setDestId(garden.id());

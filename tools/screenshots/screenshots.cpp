@@ -364,7 +364,7 @@ void Driver::shootUndo()
 {
     clickScene(QStringLiteral("Entrance Hall"));
     auto *display = child<SceneViewWidget>("display");
-    auto *menu = child<QMenu>("menu_EditHistory");
+    auto *menu = child<QMenu>("menu_Edit");
     if (!display || !menu || !clickNode(QStringLiteral("The old mill wheel"))) {
         ++failures;
         return;

@@ -2,7 +2,7 @@
 #define CHANGETOURPROPERTIESCOMMAND_H
 
 #include "ui/commands/tourcommand.h"
-#include "ui/commands/tourproperties.h"
+#include "model/tourproperties.h"
 
 // What one run of the tour properties dialog changed: every property before and after.
 class ChangeTourPropertiesCommand : public TourCommand

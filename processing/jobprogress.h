@@ -1,15 +1,16 @@
-#ifndef EXPORTPROGRESS_H
-#define EXPORTPROGRESS_H
+#ifndef JOBPROGRESS_H
+#define JOBPROGRESS_H
 
 #include <QString>
 
-// What an export reports while it runs, and how it learns that it should stop. The
-// window answers with its progress dialog, the command-line exporter with lines on
-// standard error; this base class itself is silent and never asks to stop.
-class ExportProgress
+// What a long job (an export, a web-tour import) reports while it runs, and how it
+// learns that it should stop. The window answers with its progress dialog, the
+// command-line tools with lines on standard error; this base class itself is silent
+// and never asks to stop.
+class JobProgress
 {
 public:
-    virtual ~ExportProgress() = default;
+    virtual ~JobProgress() = default;
 
     // Scene `number` of `count` (counting from 1), called sceneName, is being
     // exported: its step follows, with its own heading, until advanceProgressBase.

@@ -1,7 +1,7 @@
-#ifndef DIALOGEXPORTPROGRESS_H
-#define DIALOGEXPORTPROGRESS_H
+#ifndef DIALOGJOBPROGRESS_H
+#define DIALOGJOBPROGRESS_H
 
-#include "export/exportprogress.h"
+#include "processing/jobprogress.h"
 
 #include <QObject>
 
@@ -9,12 +9,12 @@ class ProgressDialog;
 
 // An export's progress on the editor's progress dialog; its Cancel button asks the
 // export to stop.
-class DialogExportProgress : public QObject, public ExportProgress
+class DialogJobProgress : public QObject, public JobProgress
 {
     Q_OBJECT
 public:
-    explicit DialogExportProgress(ProgressDialog &dialog);
-    ~DialogExportProgress() override;
+    explicit DialogJobProgress(ProgressDialog &dialog);
+    ~DialogJobProgress() override;
 
     void setText1(const QString &text) override;
     void setText2(const QString &text) override;

@@ -15,6 +15,7 @@ struct TourProperties {
     int startingSceneLat = 0;
     int startingSceneLon = 0;
     int autoRotate = 0;
+    int autoRotateSpeed = 0;
     int sceneFade = 0;
     bool compass = false;
     bool autoLoad = false;

@@ -1,46 +1,46 @@
-#include "ui/dialogexportprogress.h"
+#include "ui/dialogjobprogress.h"
 
 #include "ui/progressdialog.h"
 
-DialogExportProgress::DialogExportProgress(ProgressDialog &dialog)
+DialogJobProgress::DialogJobProgress(ProgressDialog &dialog)
     : dialog(dialog)
 {
     connect(&dialog, SIGNAL(abortPressed()), this, SLOT(handleAbort()));
 }
 
-DialogExportProgress::~DialogExportProgress()
+DialogJobProgress::~DialogJobProgress()
 {
     disconnect(&dialog, SIGNAL(abortPressed()), this, SLOT(handleAbort()));
 }
 
-void DialogExportProgress::setText1(const QString &text)
+void DialogJobProgress::setText1(const QString &text)
 {
     dialog.setText1(text);
 }
 
-void DialogExportProgress::setText2(const QString &text)
+void DialogJobProgress::setText2(const QString &text)
 {
     dialog.setText2(text);
 }
 
-void DialogExportProgress::setProgress(int percent)
+void DialogJobProgress::setProgress(int percent)
 {
     dialog.setProgress(percent);
 }
 
-void DialogExportProgress::advanceProgressBase(int step)
+void DialogJobProgress::advanceProgressBase(int step)
 {
     dialog.advanceProgressBase(step);
 }
 
 // The dialog also keeps a Cancel pressed before this object was connected to it,
 // while it was coming up.
-bool DialogExportProgress::cancelRequested()
+bool DialogJobProgress::cancelRequested()
 {
     return cancelled || dialog.cancelRequested();
 }
 
-void DialogExportProgress::handleAbort()
+void DialogJobProgress::handleAbort()
 {
     cancelled = true;
 }

@@ -1,4 +1,4 @@
-#include "ui/commands/tourproperties.h"
+#include "model/tourproperties.h"
 
 #include "model/tour.h"
 
@@ -13,6 +13,7 @@ TourProperties TourProperties::of(const Tour &tour)
     p.startingSceneLat = tour.startingSceneLat();
     p.startingSceneLon = tour.startingSceneLon();
     p.autoRotate = tour.autoRotate();
+    p.autoRotateSpeed = tour.autoRotateSpeed();
     p.sceneFade = tour.sceneFade();
     p.compass = tour.compass();
     p.autoLoad = tour.autoLoad();
@@ -26,6 +27,7 @@ void TourProperties::applyTo(Tour &tour) const
     tour.setAuthor(author);
     tour.setStartingScene(startingScene, startingSceneLat, startingSceneLon);
     tour.setAutoRotate(autoRotate);
+    tour.setAutoRotateSpeed(autoRotateSpeed);
     tour.setSceneFade(sceneFade);
     tour.setCompass(compass);
     tour.setAutoLoad(autoLoad);
@@ -35,7 +37,7 @@ void TourProperties::applyTo(Tour &tour) const
 bool TourProperties::operator==(const TourProperties &other) const
 {
     const auto fields = [](const TourProperties &p) {
-        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate,
+        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate, p.autoRotateSpeed,
                         p.sceneFade, p.compass, p.autoLoad, p.debug);
     };
     return fields(*this) == fields(other);

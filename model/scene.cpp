@@ -87,6 +87,16 @@ Node &Scene::nodeById(const QString &id)
     return placeholderNode;
 }
 
+const Node &Scene::node(int index) const
+{
+    return const_cast<Scene *>(this)->node(index);
+}
+
+const Node &Scene::nodeById(const QString &id) const
+{
+    return const_cast<Scene *>(this)->nodeById(id);
+}
+
 bool Scene::removeNode(const QString &id)
 {
     for (int i = 0; i < m_nodes.count(); ++i) {

@@ -31,6 +31,8 @@ public:
     int nodeCount() const { return m_nodes.count(); }
     Node &node(int index); // placeholder node when out of range
     Node &nodeById(const QString &id); // placeholder node when not found
+    const Node &node(int index) const;
+    const Node &nodeById(const QString &id) const;
     bool removeNode(const QString &id);
     QList<Node> &nodes() { return m_nodes; }
     const QList<Node> &nodes() const { return m_nodes; }

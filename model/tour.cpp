@@ -136,6 +136,16 @@ Scene &Tour::sceneById(const QString &id)
     return placeholderScene;
 }
 
+const Scene &Tour::scene(int index) const
+{
+    return const_cast<Tour *>(this)->scene(index);
+}
+
+const Scene &Tour::sceneById(const QString &id) const
+{
+    return const_cast<Tour *>(this)->sceneById(id);
+}
+
 bool Tour::removeScene(const QString &id)
 {
     for (int i = 0; i < m_scenes.count(); ++i) {

@@ -54,6 +54,8 @@ public:
     int sceneCount() const { return m_scenes.count(); }
     Scene &scene(int index); // placeholder scene when out of range
     Scene &sceneById(const QString &id); // placeholder scene when not found
+    const Scene &scene(int index) const;
+    const Scene &sceneById(const QString &id) const;
     bool removeScene(const QString &id);
     QList<Scene> &scenes() { return m_scenes; }
     const QList<Scene> &scenes() const { return m_scenes; }

@@ -80,12 +80,7 @@ bool TourDocument::load(const QString &fileName)
 
 void TourDocument::replace(const Tour &tour)
 {
-    tracked([&] {
-        // The export preference belongs to this session, not to the file.
-        const bool overwrite = m_tour.overwriteLibraryFiles();
-        m_tour = tour;
-        m_tour.setOverwriteLibraryFiles(overwrite);
-    });
+    tracked([&] { m_tour = tour; });
     emit tourReset();
 }
 

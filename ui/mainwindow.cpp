@@ -89,7 +89,7 @@ void MainWindow::fillNodeTypeBox()
 void MainWindow::showEmptyTour()
 {
     ui->display->clearScene();
-    tour.reset();
+    document.reset();
     // A new tour starts a new history; nothing of the old tour can be undone into it.
     undoStack.clear();
     ui->addscene_pushButton->setFocus();

@@ -2,7 +2,7 @@
 #define MAINWINDOW_H
 
 #include "processing/resultcode.h"
-#include "model/tour.h"
+#include "model/tourdocument.h"
 #include "processing/faces/sceneimage.h"
 #include "ui/progressdialog.h"
 #include "ui/webserver.h"
@@ -88,7 +88,7 @@ private slots:
     void moveNodeInView(const QString &id, int lat, int lon);
 
 private:
-    Node &currentNode();
+    const Node &currentNode() const;
     bool changeCurrentNode(const Node &after, const QString &text, int mergeId = -1);
     void connectHistory();
     void stepHistory(bool back);
@@ -151,7 +151,9 @@ private:
     ProgressDialog progressDialog;
     WebServer webServer;
     SceneImage sceneImage;
-    Tour tour;
+    // The tour as everything edits it; `tour` is its read-only face.
+    TourDocument document;
+    const Tour &tour = document.tour();
     // Every change of the tour is a command on this stack; its clean state is the
     // saved state. Declared after the tour, which its commands refer to.
     QUndoStack undoStack;

@@ -27,12 +27,14 @@ void MainWindow::on_action_Properties_triggered()
     // There is no way to discard edits: OK, Escape and the window frame all keep them.
     // What they changed becomes one step of the history: the tour goes back to how it
     // was and the step puts the new values in.
+    Tour edited = tour;
+    dialog.saveToTour(&edited);
+    // The export preference is never saved, so it is no step of the history.
+    document.setOverwriteLibraryFiles(edited.overwriteLibraryFiles());
     const TourProperties before = TourProperties::of(tour);
-    dialog.saveToTour(&tour);
-    const TourProperties after = TourProperties::of(tour);
+    const TourProperties after = TourProperties::of(edited);
     if (after != before) {
-        before.applyTo(tour);
-        undoStack.push(new ChangeTourPropertiesCommand(tour, before, after, tr("Change Tour Properties")));
+        undoStack.push(new ChangeTourPropertiesCommand(document, before, after, tr("Change Tour Properties")));
     }
     qCDebug(lcUi) << "on_action_Properties_triggered complete";
 }

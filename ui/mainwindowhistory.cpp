@@ -23,7 +23,7 @@ void MainWindow::connectHistory()
     connect(&undoStack, &QUndoStack::indexChanged, this, [this] {
         // Back at the saved point the tour holds what its file holds: nothing to save,
         // no question on closing.
-        tour.setModified(!undoStack.isClean());
+        document.setModified(!undoStack.isClean());
         updateWindowTitle();
     });
 }

@@ -77,7 +77,7 @@ bool sameFields(const Node &a, const Node &b)
 constexpr int descriptionMergeId = 1;
 } // namespace
 
-Node &MainWindow::currentNode()
+const Node &MainWindow::currentNode() const
 {
     return tour.sceneById(currentSceneId).nodeById(currentNodeId);
 }
@@ -89,7 +89,7 @@ bool MainWindow::changeCurrentNode(const Node &after, const QString &text, int m
     const Node &before = currentNode();
     if (!before.isValid() || sameFields(before, after))
         return false;
-    auto *step = new ChangeNodeCommand(tour, currentSceneId, before, after, text, mergeId);
+    auto *step = new ChangeNodeCommand(document, currentSceneId, before, after, text, mergeId);
     // A Start node says where the tour begins: placing one, moving it or making a
     // node one makes its scene the first scene and its place the first view, in the
     // same step of the history, so Tour Properties and both exports agree with it.
@@ -106,7 +106,7 @@ bool MainWindow::changeCurrentNode(const Node &after, const QString &text, int m
     }
     undoStack.beginMacro(text);
     undoStack.push(step);
-    undoStack.push(new ChangeTourPropertiesCommand(tour, kept, first, tr("Set First View")));
+    undoStack.push(new ChangeTourPropertiesCommand(document, kept, first, tr("Set First View")));
     undoStack.endMacro();
     statusBar()->showMessage(tr("The tour now starts in \"%1\", looking at its Start node.")
                                  .arg(tour.sceneById(currentSceneId).sceneName()));
@@ -122,7 +122,7 @@ void MainWindow::refreshNodes(const QString &id)
     ++refreshNodesDepth;
     qCDebug(lcUi) << "refreshNodes(" << id << ") started";
 
-    Scene &scene = tour.sceneById(currentSceneId);
+    const Scene &scene = tour.sceneById(currentSceneId);
     QListWidget *list = ui->node_listWidget;
 
     for (const Node &node : scene.nodes()) {
@@ -211,13 +211,13 @@ void MainWindow::addNode()
     if (workRunning)
         return;
     qCDebug(lcUi) << "Node_Add(" << ui->display->currentLon() << ", " << ui->display->currentLat() << ")";
-    Scene &scene = tour.sceneById(currentSceneId);
+    const Scene &scene = tour.sceneById(currentSceneId);
     if (scene.isValid()) {
         Node node;
         node.setType(1);
         node.setLat(ui->display->currentLat());
         node.setLon(ui->display->currentLon());
-        undoStack.push(NodeListCommand::adding(tour, currentSceneId, node, tr("Add Node")));
+        undoStack.push(NodeListCommand::adding(document, currentSceneId, node, tr("Add Node")));
         refreshNodes(node.id());
     }
 }
@@ -237,7 +237,7 @@ void MainWindow::deleteNode()
     if (workRunning)
         return;
     qCDebug(lcUi) << "Node_Delete(" << currentNodeId << ")";
-    if (auto *command = NodeListCommand::deleting(tour, currentSceneId, currentNodeId, tr("Delete Node")))
+    if (auto *command = NodeListCommand::deleting(document, currentSceneId, currentNodeId, tr("Delete Node")))
         undoStack.push(command);
     refreshNodes(QString());
     qCDebug(lcUi) << "Node_Delete() complete";

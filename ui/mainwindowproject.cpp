@@ -53,10 +53,10 @@ bool MainWindow::writeProject(const QString &fileName)
     // written all the same.
     const bool unchanged = !tour.isModified();
     if (unchanged)
-        tour.setModified(true);
-    if (!tour.save(fileName)) {
+        document.setModified(true);
+    if (!document.save(fileName)) {
         if (unchanged)
-            tour.setModified(false);
+            document.setModified(false);
         QMessageBox::critical(this, tr("Error Saving Project"),
                               tr("The project could not be saved to \"%1\". Your changes are not saved yet.")
                                   .arg(QDir::toNativeSeparators(fileName)),
@@ -174,7 +174,7 @@ bool MainWindow::loadProject(const QString &fileName)
     }
     // The viewer reads the displayed scene's nodes from the tour on every repaint.
     ui->display->clearScene();
-    tour = opened;
+    document.replace(opened);
     // A new tour starts a new history; nothing of the old tour can be undone into it.
     undoStack.clear();
     settings->setValue(SettingsKeys::lastFileName, fileName);

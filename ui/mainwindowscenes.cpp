@@ -76,7 +76,7 @@ void MainWindow::refreshScenes(const QString &id)
         }
     }
 
-    Scene &scene = tour.sceneById(id);
+    const Scene &scene = tour.sceneById(id);
     if (scene.isValid()) {
         currentSceneId = id;
         QListWidgetItem *item = findListWidgetById(list, id);
@@ -128,7 +128,7 @@ bool MainWindow::changeScene(const QString &id)
         return false;
     const WorkScope busy(workRunning);
     qCDebug(lcUi) << "changeScene( " << id << ")";
-    Scene &scene = tour.sceneById(id);
+    const Scene &scene = tour.sceneById(id);
     if (!scene.isValid()) {
         qCDebug(lcUi) << "changeScene complete";
         return false;
@@ -157,7 +157,7 @@ bool MainWindow::changeScene(const QString &id)
 
     // The progress dialog pumps events, so the tour may in principle have changed;
     // look the scene up again rather than trusting the reference taken above.
-    Scene &shown = tour.sceneById(id);
+    const Scene &shown = tour.sceneById(id);
     const bool ok = result == Success && shown.isValid();
     QString shownId = id;
     int northOffset = 0;
@@ -215,7 +215,7 @@ void MainWindow::addScene()
         const QString clash = clashingSceneName(tour, baseName);
         scene.setSceneName(freeSceneName(tour, baseName));
         scene.setNorthOffsetLon(0);
-        auto *adding = SceneListCommand::adding(tour, scene.id(), scene, tr("Add Scene"));
+        auto *adding = SceneListCommand::adding(document, scene.id(), scene, tr("Add Scene"));
         undoStack.push(adding);
         if (!changeScene(scene.id())) {
             // A scene is only added once its image could be read and shown; the
@@ -252,7 +252,7 @@ void MainWindow::deleteScene()
     if (tour.sceneById(currentSceneId).isValid()) {
         // The viewer reads the scene's node list on every repaint: let go of it first.
         ui->display->clearScene();
-        undoStack.push(SceneListCommand::deleting(tour, currentSceneId, currentSceneId, tr("Delete Scene")));
+        undoStack.push(SceneListCommand::deleting(document, currentSceneId, currentSceneId, tr("Delete Scene")));
         refreshScenes(QString());
         refreshNodes(QString());
     }
@@ -274,7 +274,7 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
     if (workRunning)
         return;
     qCDebug(lcUi) << "on_sceneTitle_lineEdit_editingFinished()";
-    Scene &scene = tour.sceneById(currentSceneId);
+    const Scene &scene = tour.sceneById(currentSceneId);
     const QString text = ui->sceneTitle_lineEdit->text();
     if (scene.isValid() && scene.sceneName() != text) {
         QString name = text;
@@ -300,14 +300,14 @@ void MainWindow::on_sceneTitle_lineEdit_editingFinished()
             }
             name = free;
         }
-        Scene &current = tour.sceneById(currentSceneId);
+        const Scene &current = tour.sceneById(currentSceneId);
         if (!current.isValid() || current.sceneName() == name) {
             refreshScenes(currentSceneId);
             return;
         }
         Scene renamed = current;
         renamed.setSceneName(name);
-        undoStack.push(new ChangeSceneCommand(tour, current, renamed, tr("Rename Scene")));
+        undoStack.push(new ChangeSceneCommand(document, current, renamed, tr("Rename Scene")));
         refreshScenes(currentSceneId);
     }
     qCDebug(lcUi) << "on_sceneTitle_lineEdit_editingFinished complete";
@@ -334,7 +334,7 @@ void MainWindow::on_setNorth_pushButton_clicked()
     if (scene.isValid()) {
         Scene turned = scene;
         turned.setNorthOffsetLon(lon);
-        undoStack.push(new ChangeSceneCommand(tour, scene, turned, tr("Set North")));
+        undoStack.push(new ChangeSceneCommand(document, scene, turned, tr("Set North")));
     }
     ui->display->setNorthOffset(lon);
 }

@@ -7,7 +7,16 @@
 class MainWindowTest
 {
 public:
-    static Tour &tour(MainWindow &w) { return w.tour; }
+    static const Tour &tour(MainWindow &w) { return w.tour; }
+    static TourDocument &document(MainWindow &w) { return w.document; }
+    // Changes the tour behind the window's back, as a test's setup does: a copy is
+    // edited and handed over whole.
+    template <typename Edit> static void editTour(MainWindow &w, Edit edit)
+    {
+        Tour edited = w.tour;
+        edit(edited);
+        w.document.replace(edited);
+    }
     static QString currentSceneId(MainWindow &w) { return w.currentSceneId; }
     static QString currentNodeId(MainWindow &w) { return w.currentNodeId; }
     static ProgressDialog &progressDialog(MainWindow &w) { return w.progressDialog; }

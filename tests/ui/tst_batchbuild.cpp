@@ -29,12 +29,12 @@ QString makePanorama(const QString &folder, const QString &name, int width, int 
     return path;
 }
 
-void addScene(Tour &tour, const QString &imagePath, const QString &name)
+void addScene(TourDocument &document, const QString &imagePath, const QString &name)
 {
     Scene scene;
     scene.setImagePath(imagePath);
     scene.setSceneName(name);
-    tour.scenes().append(scene);
+    document.insertScene(scene);
 }
 
 bool hasFullFaces(const QString &faceFolder)
@@ -88,7 +88,7 @@ void BatchBuildTest::cleanup()
 void BatchBuildTest::buildsEveryScene()
 {
     QTemporaryDir dir;
-    Tour &tour = MainWindowTest::tour(*window);
+    TourDocument &tour = MainWindowTest::document(*window);
     addScene(tour, makePanorama(dir.path(), "hall.png", 64, 32), "Hall");
     addScene(tour, makePanorama(dir.path(), "garden.png", 64, 32), "Garden");
     trigger();
@@ -108,7 +108,7 @@ void BatchBuildTest::buildsEveryScene()
 void BatchBuildTest::cancelKeepsFacesBuilt()
 {
     QTemporaryDir dir;
-    Tour &tour = MainWindowTest::tour(*window);
+    TourDocument &tour = MainWindowTest::document(*window);
     addScene(tour, makePanorama(dir.path(), "first.png", 64, 32), "First");
     addScene(tour, makePanorama(dir.path(), "second.png", 2048, 1024), "Second");
     addScene(tour, makePanorama(dir.path(), "third.png", 64, 32), "Third");

@@ -53,7 +53,7 @@ private slots:
 private:
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
     ProgressDialog &progress() { return MainWindowTest::progressDialog(*window); }
-    Tour &tour() { return MainWindowTest::tour(*window); }
+    const Tour &tour() { return MainWindowTest::tour(*window); }
     void addScenes(int faceSize);
     QString lastOutputFolder() const
     {
@@ -96,10 +96,10 @@ void ExportMenuTest::addScenes(int faceSize)
     const QString second = dir->filePath("images/hall.jpg");
     QVERIFY(ExportFixture::writeFaces(first, faceSize, 0));
     QVERIFY(ExportFixture::writeFaces(second, faceSize, 1));
-    tour().scenes().append(ExportFixture::scene("Living Room", first));
-    tour().scenes().append(ExportFixture::scene("Hall", second));
-    tour().setTitle("Tour");
-    tour().setStartingScene(tour().scene(0).id(), 0, 0);
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.scenes().append(ExportFixture::scene("Living Room", first)); });
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.scenes().append(ExportFixture::scene("Hall", second)); });
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.setTitle("Tour"); });
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.setStartingScene(t.scene(0).id(), 0, 0); });
 }
 
 void ExportMenuTest::exports_data()
@@ -146,7 +146,7 @@ void ExportMenuTest::exports()
 void ExportMenuTest::validationBoxNamesTheScene()
 {
     addScenes(256);
-    tour().scene(1).setSceneName("Living/Room");
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.scene(1).setSceneName("Living/Room"); });
     watcher->fileAnswers << dir->path();
     trigger("action_ExportMarzipano");
     QCOMPARE(watcher->messages, QStringList{"Error|The follwing scene name exists multiple times: Living Room"});
@@ -154,7 +154,7 @@ void ExportMenuTest::validationBoxNamesTheScene()
     QCOMPARE(lastOutputFolder(), QString("/nowhere/before"));
 
     watcher->messages.clear();
-    tour().scene(1).setSceneName("..");
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.scene(1).setSceneName(".."); });
     watcher->fileAnswers << dir->path();
     trigger("action_ExportPanellum");
     QCOMPARE(watcher->messages,
@@ -220,7 +220,7 @@ void ExportMenuTest::linkToMissingSceneWarnsAfterExport()
     addScenes(256);
     Node door = ExportFixture::node(ExportFixture::nodeTypeNamed("wlink000"), 0, 0, "Door");
     door.setDestId("0123456789abcdef0123456789abcdef");
-    tour().scene(1).nodes().append(door);
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.scene(1).nodes().append(door); });
     QVERIFY(QDir().mkpath(dir->filePath("site")));
     watcher->fileAnswers << dir->filePath("site");
     trigger("action_ExportPanellum");

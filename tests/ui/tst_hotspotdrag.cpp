@@ -80,7 +80,7 @@ private:
     {
         return w->main().findChild<QAction *>(QStringLiteral("action_Undo"))->text().remove(QLatin1Char('&'));
     }
-    Node &node(const QString &id) { return w->tour().sceneById(scene).nodeById(id); }
+    const Node &node(const QString &id) { return w->tour().sceneById(scene).nodeById(id); }
 
     WindowUnderTest *w = nullptr;
     QString scene;

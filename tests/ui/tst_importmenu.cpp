@@ -57,13 +57,13 @@ void ImportMenuTest::importOpensTheNewProject()
     QUndoStack &history = MainWindowTest::undoStack(*window);
     history.push(new QUndoCommand(QStringLiteral("Earlier Step")));
     history.setClean();
-    MainWindowTest::tour(*window).setModified(false);
+    MainWindowTest::document(*window).setModified(false);
     ModalWatcher watcher;
     watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("lighthouse");
     window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join('\n')));
 
-    Tour &tour = MainWindowTest::tour(*window);
+    const Tour &tour = MainWindowTest::tour(*window);
     QCOMPARE(tour.title(), QStringLiteral("Lighthouse"));
     QCOMPARE(tour.sceneCount(), 1);
     QCOMPARE(tour.scene(0).nodeCount(), 1);

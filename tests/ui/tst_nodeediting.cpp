@@ -86,7 +86,7 @@ private slots:
 
 private:
     void import(const QString &name, const QColor &background = ground);
-    Node &node(const QString &id);
+    const Node &node(const QString &id);
     void typeInto(const char *lineEdit, const QString &text);
     template <typename T> T *widget(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
     SceneViewWidget *display() { return widget<SceneViewWidget>("display"); }
@@ -125,10 +125,10 @@ void NodeEditingTest::import(const QString &name, const QColor &background)
     QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
 }
 
-Node &NodeEditingTest::node(const QString &id)
+const Node &NodeEditingTest::node(const QString &id)
 {
-    Tour &tour = MainWindowTest::tour(*window);
-    for (Scene &scene : tour.scenes()) {
+    const Tour &tour = MainWindowTest::tour(*window);
+    for (const Scene &scene : tour.scenes()) {
         if (scene.nodeById(id).isValid())
             return scene.nodeById(id);
     }
@@ -246,8 +246,12 @@ void NodeEditingTest::arrivalDegrees()
     import(QStringLiteral("arrival.png"));
     widget<QPushButton>("nodeAdd_pushButton")->click();
     const QString id = currentNodeId();
-    node(id).setArrivalLat(1000);
-    node(id).setArrivalLon(1000);
+    {
+        Node arriving = node(id);
+        arriving.setArrivalLat(1000);
+        arriving.setArrivalLon(1000);
+        MainWindowTest::document(*window).updateNode(MainWindowTest::currentSceneId(*window), arriving);
+    }
 
     typeInto("node_arrivalLat_lineEdit", typed);
     QCOMPARE(node(id).arrivalLat(), stored);
@@ -274,10 +278,10 @@ void NodeEditingTest::linkedScenes()
 {
     import(QStringLiteral("hall.png"));
     import(QStringLiteral("garden.png"), otherGround);
-    Tour &tour = MainWindowTest::tour(*window);
-    Scene &hall = tour.scene(0);
-    Scene &garden = tour.scene(1);
-    hall.setNorthOffsetLon(100000);
+    const Tour &tour = MainWindowTest::tour(*window);
+    const Scene &hall = tour.scene(0);
+    const Scene &garden = tour.scene(1);
+    MainWindowTest::document(*window).setSceneNorthOffset(hall.id(), 100000);
     auto *destinations = widget<QComboBox>("nodedestination_comboBox");
     auto *types = widget<QComboBox>("nodetype_comboBox");
 
@@ -343,15 +347,19 @@ void NodeEditingTest::goShowsTheExportedArrivalView()
     QFETCH(int, arrivalLon);
     import(QStringLiteral("from.png"));
     import(QStringLiteral("to.png"), otherGround);
-    Tour &tour = MainWindowTest::tour(*window);
+    const Tour &tour = MainWindowTest::tour(*window);
     // On show: "to", with a link back to "from", whose north is set.
-    tour.scene(0).setNorthOffsetLon(north);
+    MainWindowTest::document(*window).setSceneNorthOffset(tour.scene(0).id(), north);
     widget<QPushButton>("nodeAdd_pushButton")->click();
     const QString id = currentNodeId();
     widget<QComboBox>("nodetype_comboBox")->setCurrentIndex(3);
     widget<QComboBox>("nodedestination_comboBox")->setCurrentIndex(0);
-    node(id).setArrivalLat(arrivalLat);
-    node(id).setArrivalLon(arrivalLon);
+    {
+        Node arriving = node(id);
+        arriving.setArrivalLat(arrivalLat);
+        arriving.setArrivalLon(arrivalLon);
+        MainWindowTest::document(*window).updateNode(MainWindowTest::currentSceneId(*window), arriving);
+    }
     const Node link = node(id);
     const QJsonObject pannellum = PannellumExport::hotspot(tour, link);
     const QJsonObject marzipano = MarzipanoExport::hotspot(tour, link).value("initialViewParameters").toObject();
@@ -385,7 +393,7 @@ void NodeEditingTest::goWithoutDestinationStays()
 void NodeEditingTest::goToOwnSceneReloadsIt()
 {
     import(QStringLiteral("loop.png"));
-    Scene &scene = MainWindowTest::tour(*window).scene(0);
+    const Scene &scene = MainWindowTest::tour(*window).scene(0);
     widget<QPushButton>("nodeAdd_pushButton")->click();
     widget<QPushButton>("nodeAdd_pushButton")->click();
     widget<QComboBox>("nodedestination_comboBox")->setCurrentIndex(0);
@@ -409,7 +417,7 @@ void NodeEditingTest::fieldsSurviveTheProjectFile()
 {
     import(QStringLiteral("saved.png"));
     import(QStringLiteral("target.png"), otherGround);
-    Tour &tour = MainWindowTest::tour(*window);
+    const Tour &tour = MainWindowTest::tour(*window);
     display()->setView(15000, -60000);
     widget<QPushButton>("nodeAdd_pushButton")->click();
     const QString id = currentNodeId();
@@ -424,12 +432,12 @@ void NodeEditingTest::fieldsSurviveTheProjectFile()
     const QString dropped = currentNodeId();
 
     const QString file = dir.path() + QStringLiteral("/fields.vtp");
-    QVERIFY(tour.save(file));
+    QVERIFY(MainWindowTest::document(*window).save(file));
     // A node deleted after a save is gone from the next one too.
     QCOMPARE(currentNodeId(), dropped);
     widget<QAction>("action_Delete_Node")->trigger();
     QVERIFY(tour.isModified());
-    QVERIFY(tour.save(file));
+    QVERIFY(MainWindowTest::document(*window).save(file));
 
     Tour loaded;
     QVERIFY(loaded.load(file));
@@ -453,8 +461,10 @@ void NodeEditingTest::nothingStartsDuringLongWork()
     import(QStringLiteral("busy.png"));
     widget<QPushButton>("nodeAdd_pushButton")->click();
     const QString id = currentNodeId();
-    Scene &scene = MainWindowTest::tour(*window).scene(0);
-    node(id).setDestId(scene.id());
+    const Scene &scene = MainWindowTest::tour(*window).scene(0);
+    Node linked = node(id);
+    linked.setDestId(scene.id());
+    MainWindowTest::document(*window).updateNode(scene.id(), linked);
     display()->setView(5000, 5000);
 
     int dialogs = 0;

@@ -30,7 +30,7 @@ private slots:
 private:
     QComboBox *typeBox() { return w->main().findChild<QComboBox *>("nodetype_comboBox"); }
     QWidget *openPicker();
-    Node &currentNode()
+    const Node &currentNode()
     {
         return w->tour().sceneById(w->currentSceneId()).nodeById(MainWindowTest::currentNodeId(w->main()));
     }

@@ -80,7 +80,7 @@ private slots:
 
 private:
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
-    Tour &tour() { return MainWindowTest::tour(*window); }
+    const Tour &tour() { return MainWindowTest::tour(*window); }
     void newWindow();
 
     QTemporaryDir dir;
@@ -116,7 +116,7 @@ void ProjectCommandsTest::cleanup()
 
 void ProjectCommandsTest::saveAsThenOpenInFreshWindow()
 {
-    fillTour(tour(), dir.path());
+    MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, dir.path()); });
     const Tour written = tour();
     const QString fileName = dir.path() + "/old house.vtp";
 
@@ -146,7 +146,7 @@ void ProjectCommandsTest::saveAsThenOpenInFreshWindow()
     QCOMPARE(tour().sceneCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const Scene &expected = written.scenes().at(i);
-        Scene &scene = tour().scene(i);
+        const Scene &scene = tour().scene(i);
         QCOMPARE(scene.id(), expected.id());
         QCOMPARE(scene.sceneName(), expected.sceneName());
         QCOMPARE(scene.imagePath(), expected.imagePath());
@@ -154,7 +154,7 @@ void ProjectCommandsTest::saveAsThenOpenInFreshWindow()
         QCOMPARE(scene.nodeCount(), expected.nodeCount());
     }
     const Node &expectedNode = written.scenes().at(0).nodes().at(0);
-    Node &node = tour().scene(0).node(0);
+    const Node &node = tour().scene(0).node(0);
     QCOMPARE(node.id(), expectedNode.id());
     QCOMPARE(node.type(), expectedNode.type());
     QCOMPARE(node.lat(), expectedNode.lat());
@@ -186,7 +186,7 @@ void ProjectCommandsTest::saveAsCopiesAnUnchangedProject()
 {
     QTemporaryDir work;
     const QString original = work.path() + "/original.vtp";
-    fillTour(tour(), work.path());
+    MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, work.path()); });
     watcher->fileAnswers << original;
     trigger("action_Save_Project_As");
     QVERIFY(QFile::exists(original));
@@ -215,7 +215,7 @@ void ProjectCommandsTest::saveAsCopiesAnUnchangedProject()
 void ProjectCommandsTest::cancelledOpenKeepsTheTour()
 {
     QTemporaryDir work;
-    fillTour(tour(), work.path());
+    MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, work.path()); });
     watcher->fileAnswers << QString();
     trigger("action_Open_Project");
     QCOMPARE(watcher->fileDialogTitles, QStringList{"Open Project"});
@@ -266,7 +266,7 @@ void ProjectCommandsTest::unsavedWorkQuestion()
         file.close();
         watcher->fileAnswers << otherProject;
     }
-    fillTour(tour(), work.path());
+    MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, work.path()); });
 
     watcher->questionAnswers << QMessageBox::StandardButton(answer);
     if (answer == QMessageBox::Save)
@@ -325,7 +325,7 @@ void ProjectCommandsTest::failedSaveIsReported()
         watcher->fileAnswers << fileName;
     }
     const QString projectName = lastFileName();
-    fillTour(tour(), work.path());
+    MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, work.path()); });
 
     trigger(qPrintable(command));
     QCOMPARE(watcher->messages.count(), 1);
@@ -362,7 +362,7 @@ void ProjectCommandsTest::corruptProjectIsReported()
     QVERIFY(lastFileName().isEmpty());
 
     // New work is saved under a new name, never over the unreadable file.
-    tour().setTitle("Fresh start");
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.setTitle("Fresh start"); });
     watcher->fileAnswers << QString();
     trigger("action_Save_Project");
     QVERIFY(watcher->fileDialogTitles.contains("Save Project"));
@@ -382,7 +382,7 @@ void ProjectCommandsTest::damagedCountKeepsTheTour()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\nnumScenes=2000000000\ntitle=Damaged\nscene_0_sceneName=Hall\n");
     }
-    fillTour(tour(), work.path());
+    MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, work.path()); });
     MainWindowTest::refreshScenes(*window, QString());
     watcher->questionAnswers << QMessageBox::Discard;
     watcher->fileAnswers << fileName;

@@ -64,7 +64,7 @@ private slots:
 
 private:
     void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
-    Tour &tour() { return MainWindowTest::tour(*window); }
+    const Tour &tour() { return MainWindowTest::tour(*window); }
     QMenu *recentMenu() { return window->findChild<QMenu *>("menu_Recent_Projects"); }
     QStringList recentEntries();
     void open(const QString &fileName);
@@ -178,7 +178,7 @@ void ProjectFilesTest::recentProjectOpens()
     QCOMPARE(recentEntries(), (QStringList{first, second}));
 
     // A saved tour joins the list too.
-    tour().setTitle("changed");
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.setTitle("changed"); });
     const QString third = dir->path() + "/third.vtp";
     watcher->fileAnswers << third;
     trigger("action_Save_Project_As");
@@ -223,7 +223,7 @@ void ProjectFilesTest::saveAsAddsTheSuffix()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
-    tour().setTitle("Suffix");
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.setTitle("Suffix"); });
     watcher->fileAnswers << dir->path() + "/" + typed;
     trigger("action_Save_Project_As");
     QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
@@ -267,7 +267,7 @@ void ProjectFilesTest::failedOpenKeepsTheTour()
     const QString good = writeProject(dir->path(), "good");
     open(good);
     // An unsaved change, dropped by the answer to the question... unless the open fails.
-    tour().setAuthor("Someone");
+    MainWindowTest::editTour(*window, [&](Tour &t) { t.setAuthor("Someone"); });
     const QString bad = dir->path() + "/bad.vtp";
     if (!content.isEmpty()) {
         QFile file(bad);

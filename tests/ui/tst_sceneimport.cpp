@@ -165,7 +165,7 @@ void SceneImportTest::renameToATakenName()
     QFETCH(int, answer);
     w->importScene("garden.jpg");
     const QString hallId = w->importScene("hall.jpg");
-    w->tour().scene(0).setSceneName("Garden");
+    w->document().setSceneName(w->tour().scene(0).id(), "Garden");
     MainWindowTest::refreshScenes(w->main(), hallId);
     const int steps = MainWindowTest::undoStack(w->main()).count();
 
@@ -184,7 +184,7 @@ void SceneImportTest::listReadsInNaturalOrder()
     for (const QString &name : names) {
         Scene scene;
         scene.setSceneName(name);
-        w->tour().scenes().append(scene);
+        w->document().insertScene(scene);
     }
     MainWindowTest::refreshScenes(w->main(), QString());
     QCOMPARE(listedNames(),
@@ -198,7 +198,7 @@ void SceneImportTest::renamedSceneStaysSelectedAndInView()
     for (int i = 1; i <= 30; ++i) {
         Scene scene;
         scene.setSceneName(QStringLiteral("Room %1").arg(i));
-        w->tour().scenes().append(scene);
+        w->document().insertScene(scene);
         if (i == 1)
             movedId = scene.id();
     }

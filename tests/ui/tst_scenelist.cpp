@@ -91,7 +91,7 @@ void SceneListTest::importTwiceGivesTwoScenes()
     import(path);
     QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
 
-    Tour &tour = MainWindowTest::tour(*window);
+    const Tour &tour = MainWindowTest::tour(*window);
     QCOMPARE(tour.sceneCount(), 2);
     QVERIFY(tour.scene(0).id() != tour.scene(1).id());
     // The second gets a name of its own, so the two can be told apart and exported.
@@ -129,7 +129,7 @@ void SceneListTest::renameResorts()
 {
     import(makePanorama(dir.path(), "alpha.jpg"));
     import(makePanorama(dir.path(), "beta.jpg"));
-    Tour &tour = MainWindowTest::tour(*window);
+    const Tour &tour = MainWindowTest::tour(*window);
     const QString betaId = tour.scene(1).id();
     QCOMPARE(sceneList()->item(0)->text(), QString("alpha"));
 
@@ -189,8 +189,8 @@ void SceneListTest::clickingAnotherSceneShowsIt()
 {
     import(makePanorama(dir.path(), "first.jpg"));
     import(makePanorama(dir.path(), "second.jpg"));
-    Tour &tour = MainWindowTest::tour(*window);
-    tour.scene(0).setNorthOffsetLon(90000);
+    const Tour &tour = MainWindowTest::tour(*window);
+    MainWindowTest::document(*window).setSceneNorthOffset(tour.scene(0).id(), 90000);
     const QList<QListWidgetItem *> found = sceneList()->findItems("first", Qt::MatchExactly);
     QCOMPARE(found.count(), 1);
     QListWidgetItem *first = found.first();

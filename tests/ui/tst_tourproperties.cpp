@@ -233,8 +233,8 @@ void TourPropertiesTest::propertiesCommand()
     QFETCH(QString, closedBy);
 
     const std::unique_ptr<MainWindow> window(showMainWindow());
-    Tour &tour = MainWindowTest::tour(*window);
-    tour.setAuthor(QStringLiteral("before"));
+    const Tour &tour = MainWindowTest::tour(*window);
+    MainWindowTest::editTour(*window, [](Tour &t) { t.setAuthor(QStringLiteral("before")); });
 
     ModalWatcher watcher;
     QString shownAuthor;
@@ -288,14 +288,16 @@ void TourPropertiesTest::useCurrentView()
 void TourPropertiesTest::startNodeSetsTheFirstView()
 {
     const std::unique_ptr<MainWindow> window(showMainWindow());
-    Tour &tour = MainWindowTest::tour(*window);
-    fillTour(tour);
-    const QString porch = tour.scene(0).id();
+    const Tour &tour = MainWindowTest::tour(*window);
     Node node;
     node.setType(1);
     node.setLat(-3000);
     node.setLon(20500);
-    tour.scene(0).nodes().append(node);
+    MainWindowTest::editTour(*window, [&](Tour &t) {
+        fillTour(t);
+        t.scene(0).nodes().append(node);
+    });
+    const QString porch = tour.scene(0).id();
     // Shown without building faces: the test needs the lists, not the picture.
     MainWindowTest::refreshScenes(*window, porch);
     MainWindowTest::refreshNodes(*window, node.id());

@@ -163,7 +163,7 @@ void WindowKeysTest::nodeListKeysShowTheNode()
         QTest::keyClick(list, Qt::Key(key));
         QTRY_COMPARE(currentNodeId(), list->currentItem()->data(Qt::UserRole).toString());
     }
-    Node &node = w->tour().sceneById(w->currentSceneId()).nodeById(currentNodeId());
+    const Node &node = w->tour().sceneById(w->currentSceneId()).nodeById(currentNodeId());
     QCOMPARE(node.title(), shown);
     QCOMPARE(list->currentItem()->text(), shown);
     QCOMPARE(list->selectedItems().count(), 1);

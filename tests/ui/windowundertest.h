@@ -53,7 +53,8 @@ public:
     ModalWatcher &dialogs() { return *watcher; }
     QString folderPath() const { return folder.path(); }
     ProgressDialog &progress() { return MainWindowTest::progressDialog(*window); }
-    Tour &tour() { return MainWindowTest::tour(*window); }
+    const Tour &tour() { return MainWindowTest::tour(*window); }
+    TourDocument &document() { return MainWindowTest::document(*window); }
     QString currentSceneId() { return MainWindowTest::currentSceneId(*window); }
     QListWidget *sceneList() { return window->findChild<QListWidget *>("scenes_listWidget"); }
 

@@ -1,10 +1,10 @@
 #include "ui/commands/changenodecommand.h"
 
-#include "model/tour.h"
+#include "model/tourdocument.h"
 
-ChangeNodeCommand::ChangeNodeCommand(Tour &tour, const QString &sceneId, const Node &before, const Node &after,
+ChangeNodeCommand::ChangeNodeCommand(TourDocument &document, const QString &sceneId, const Node &before, const Node &after,
                                      const QString &text, int mergeId)
-    : TourCommand(tour, sceneId, before.id(), text)
+    : TourCommand(document, sceneId, before.id(), text)
     , before(before)
     , after(after)
     , mergeId(mergeId)
@@ -32,7 +32,5 @@ bool ChangeNodeCommand::mergeWith(const QUndoCommand *other)
 
 void ChangeNodeCommand::put(const Node &value)
 {
-    Node &node = tour.sceneById(sceneId()).nodeById(nodeId());
-    if (node.isValid())
-        node = value;
+    document.updateNode(sceneId(), value);
 }

@@ -11,7 +11,7 @@
 class ChangeNodeCommand : public TourCommand
 {
 public:
-    ChangeNodeCommand(Tour &tour, const QString &sceneId, const Node &before, const Node &after, const QString &text,
+    ChangeNodeCommand(TourDocument &document, const QString &sceneId, const Node &before, const Node &after, const QString &text,
                       int mergeId = -1);
 
     void redo() override;

@@ -1,9 +1,9 @@
 #include "ui/commands/changescenecommand.h"
 
-#include "model/tour.h"
+#include "model/tourdocument.h"
 
-ChangeSceneCommand::ChangeSceneCommand(Tour &tour, const Scene &before, const Scene &after, const QString &text)
-    : TourCommand(tour, before.id(), QString(), text)
+ChangeSceneCommand::ChangeSceneCommand(TourDocument &document, const Scene &before, const Scene &after, const QString &text)
+    : TourCommand(document, before.id(), QString(), text)
     , nameBefore(before.sceneName())
     , northBefore(before.northOffsetLon())
     , nameAfter(after.sceneName())
@@ -23,7 +23,6 @@ void ChangeSceneCommand::undo()
 
 void ChangeSceneCommand::put(const QString &name, int northOffsetLon)
 {
-    Scene &scene = tour.sceneById(sceneId());
-    scene.setSceneName(name);
-    scene.setNorthOffsetLon(northOffsetLon);
+    document.setSceneName(sceneId(), name);
+    document.setSceneNorthOffset(sceneId(), northOffsetLon);
 }

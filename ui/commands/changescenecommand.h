@@ -10,7 +10,7 @@ class Scene;
 class ChangeSceneCommand : public TourCommand
 {
 public:
-    ChangeSceneCommand(Tour &tour, const Scene &before, const Scene &after, const QString &text);
+    ChangeSceneCommand(TourDocument &document, const Scene &before, const Scene &after, const QString &text);
 
     void redo() override;
     void undo() override;

@@ -8,11 +8,11 @@
 class ChangeTourPropertiesCommand : public TourCommand
 {
 public:
-    ChangeTourPropertiesCommand(Tour &tour, const TourProperties &before, const TourProperties &after,
+    ChangeTourPropertiesCommand(TourDocument &document, const TourProperties &before, const TourProperties &after,
                                 const QString &text);
 
-    void redo() override { after.applyTo(tour); }
-    void undo() override { before.applyTo(tour); }
+    void redo() override;
+    void undo() override;
 
 private:
     TourProperties before;

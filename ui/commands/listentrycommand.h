@@ -1,7 +1,7 @@
 #ifndef LISTENTRYCOMMAND_H
 #define LISTENTRYCOMMAND_H
 
-#include "model/tour.h"
+#include "model/tourdocument.h"
 #include "ui/commands/tourcommand.h"
 
 #include <QList>
@@ -15,28 +15,29 @@ template <typename Item> class ListEntryCommand : public TourCommand
 {
 public:
     // Appends item to the list; for a node, the list of the scene sceneId.
-    static ListEntryCommand *adding(Tour &tour, const QString &sceneId, const Item &item, const QString &text)
+    static ListEntryCommand *adding(TourDocument &document, const QString &sceneId, const Item &item,
+                                    const QString &text)
     {
-        QList<Item> *items = listIn(tour, sceneId);
-        return new ListEntryCommand(tour, sceneId, item, items ? items->count() : 0, true, text);
+        return new ListEntryCommand(document, sceneId, item, count(document, sceneId), true, text);
     }
 
     // Null when the list holds no item with that id.
-    static ListEntryCommand *deleting(Tour &tour, const QString &sceneId, const QString &id, const QString &text)
+    static ListEntryCommand *deleting(TourDocument &document, const QString &sceneId, const QString &id,
+                                      const QString &text)
     {
-        QList<Item> *items = listIn(tour, sceneId);
-        const int index = items ? indexOf(*items, id) : -1;
+        const int index = indexOf(document, sceneId, id);
         if (index < 0)
             return nullptr;
-        return new ListEntryCommand(tour, sceneId, items->at(index), index, false, text);
+        return new ListEntryCommand(document, sceneId, itemAt(document, sceneId, id), index, false, text);
     }
 
     void redo() override { place(adds); }
     void undo() override { place(!adds); }
 
 private:
-    ListEntryCommand(Tour &tour, const QString &sceneId, const Item &item, int index, bool adds, const QString &text)
-        : TourCommand(tour, sceneId, placeOf(item), text)
+    ListEntryCommand(TourDocument &document, const QString &sceneId, const Item &item, int index, bool adds,
+                     const QString &text)
+        : TourCommand(document, sceneId, placeOf(item), text)
         , item(item)
         , index(index)
         , adds(adds)
@@ -45,32 +46,24 @@ private:
 
     void place(bool present)
     {
-        QList<Item> *items = listIn(tour, sceneId());
-        if (!items)
-            return;
         if (present) {
-            items->insert(qBound(0, index, items->count()), item);
+            insert(document, sceneId(), item, qBound(0, index, count(document, sceneId())));
             return;
         }
-        const int at = indexOf(*items, item.id());
+        const int at = indexOf(document, sceneId(), item.id());
         if (at < 0)
             return;
         // Kept as it is now, so a later undo brings back exactly what was taken out.
-        item = items->at(at);
+        item = itemAt(document, sceneId(), item.id());
         index = at;
-        items->removeAt(at);
+        remove(document, sceneId(), item.id());
     }
 
-    static int indexOf(const QList<Item> &items, const QString &id)
-    {
-        for (int i = 0; i < items.count(); ++i) {
-            if (items.at(i).id() == id)
-                return i;
-        }
-        return -1;
-    }
-
-    static QList<Item> *listIn(Tour &tour, const QString &sceneId);
+    static int count(const TourDocument &document, const QString &sceneId);
+    static int indexOf(const TourDocument &document, const QString &sceneId, const QString &id);
+    static Item itemAt(const TourDocument &document, const QString &sceneId, const QString &id);
+    static void insert(TourDocument &document, const QString &sceneId, const Item &item, int index);
+    static void remove(TourDocument &document, const QString &sceneId, const QString &id);
     static QString placeOf(const Item &item);
 
     Item item;
@@ -78,15 +71,61 @@ private:
     const bool adds;
 };
 
-template <> inline QList<Scene> *ListEntryCommand<Scene>::listIn(Tour &tour, const QString &)
+template <> inline int ListEntryCommand<Scene>::count(const TourDocument &document, const QString &)
 {
-    return &tour.scenes();
+    return document.tour().sceneCount();
 }
 
-template <> inline QList<Node> *ListEntryCommand<Node>::listIn(Tour &tour, const QString &sceneId)
+template <> inline int ListEntryCommand<Node>::count(const TourDocument &document, const QString &sceneId)
 {
-    Scene &scene = tour.sceneById(sceneId);
-    return scene.isValid() ? &scene.nodes() : nullptr;
+    return document.scene(sceneId).nodeCount();
+}
+
+template <>
+inline int ListEntryCommand<Scene>::indexOf(const TourDocument &document, const QString &, const QString &id)
+{
+    return document.sceneIndex(id);
+}
+
+template <>
+inline int ListEntryCommand<Node>::indexOf(const TourDocument &document, const QString &sceneId, const QString &id)
+{
+    return document.nodeIndex(sceneId, id);
+}
+
+template <>
+inline Scene ListEntryCommand<Scene>::itemAt(const TourDocument &document, const QString &, const QString &id)
+{
+    return document.scene(id);
+}
+
+template <>
+inline Node ListEntryCommand<Node>::itemAt(const TourDocument &document, const QString &sceneId, const QString &id)
+{
+    return document.node(sceneId, id);
+}
+
+template <>
+inline void ListEntryCommand<Scene>::insert(TourDocument &document, const QString &, const Scene &scene, int index)
+{
+    document.insertScene(scene, index);
+}
+
+template <>
+inline void ListEntryCommand<Node>::insert(TourDocument &document, const QString &sceneId, const Node &node, int index)
+{
+    document.insertNode(sceneId, node, index);
+}
+
+template <> inline void ListEntryCommand<Scene>::remove(TourDocument &document, const QString &, const QString &id)
+{
+    document.removeScene(id);
+}
+
+template <>
+inline void ListEntryCommand<Node>::remove(TourDocument &document, const QString &sceneId, const QString &id)
+{
+    document.removeNode(sceneId, id);
 }
 
 // A scene command happened in no node; a node command in its node.

@@ -1,7 +1,7 @@
 #include "ui/commands/tourcommand.h"
 
-TourCommand::TourCommand(Tour &tour, const QString &sceneId, const QString &nodeId, const QString &text)
-    : tour(tour)
+TourCommand::TourCommand(TourDocument &document, const QString &sceneId, const QString &nodeId, const QString &text)
+    : document(document)
     , m_sceneId(sceneId)
     , m_nodeId(nodeId)
 {

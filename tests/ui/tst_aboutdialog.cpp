@@ -288,15 +288,19 @@ void AboutDialogTest::linksOpenOutsideTheDialog_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("link");
-    QTest::newRow("donation") << "textBrowser_2" << 0;
-    QTest::newRow("user manual, a local file") << "textBrowser" << 0;
-    QTest::newRow("on the web") << "textBrowser" << 1;
+    QTest::addColumn<bool>("keyboard"); // reached with Tab and opened with Enter
+    QTest::newRow("donation") << "textBrowser_2" << 0 << false;
+    QTest::newRow("user manual, a local file") << "textBrowser" << 0 << false;
+    QTest::newRow("on the web") << "textBrowser" << 1 << false;
+    QTest::newRow("donation, from the keyboard") << "textBrowser_2" << 0 << true;
+    QTest::newRow("on the web, from the keyboard") << "textBrowser" << 1 << true;
 }
 
 void AboutDialogTest::linksOpenOutsideTheDialog()
 {
     QFETCH(QString, page);
     QFETCH(int, link);
+    QFETCH(bool, keyboard);
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
@@ -307,7 +311,18 @@ void AboutDialogTest::linksOpenOutsideTheDialog()
     auto *browser = dialog.findChild<QTextBrowser *>(page);
     const QString before = browser->toHtml();
     const QString target = links(browser).value(link);
-    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, linkPoint(browser, target));
+    if (keyboard) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        browser->setFocus();
+        QTRY_VERIFY(browser->hasFocus());
+        for (int press = 0; press < 20 && browser->textCursor().charFormat().anchorHref() != target; ++press)
+            QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(browser->textCursor().charFormat().anchorHref(), target);
+        QTest::keyClick(browser, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, linkPoint(browser, target));
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 

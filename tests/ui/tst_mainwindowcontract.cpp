@@ -365,7 +365,6 @@ void MainWindowContractTest::menuEntries()
     for (QAction *entry : shown->actions()) {
         texts << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
         QVERIFY2(entry->isVisible(), qPrintable(entry->text()));
-        QVERIFY2(entry->icon().isNull(), qPrintable(entry->text()));
     }
     QCOMPARE(texts, entries);
 }

@@ -1,5 +1,7 @@
 #include "ui/aboutpages.h"
 
+#include "app/version.h"
+#include "ui/buildorigin.h"
 #include "ui/documentationfile.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,18 @@ QString webLink(const char *address)
 {
     const QString url = QString::fromLatin1(address);
     return link(url, url);
+}
+
+// A build without an address of its sources says which sources it was built from, so
+// they can be asked for; it links nowhere rather than to something that is not them.
+QString sourceLine(const SourceOrigin &origin)
+{
+    if (!origin.address.isEmpty())
+        return link(origin.address, origin.address);
+    const QString named = origin.commit.isEmpty()
+                              ? tr("Vantora %1").arg(origin.version)
+                              : tr("Vantora %1, built from commit %2").arg(origin.version, origin.commit);
+    return named.toHtmlEscaped();
 }
 
 QString heading(const QString &text)
@@ -66,7 +80,17 @@ QString aboutThankYouPage()
                            tr("Doctors Without Borders (M\u00e9decins Sans Fronti\u00e8res)").toHtmlEscaped()));
 }
 
+SourceOrigin builtSourceOrigin()
+{
+    return {QStringLiteral(VANTORA_SOURCE_URL), QStringLiteral(VANTORA_VERSION), QStringLiteral(VANTORA_BUILD_COMMIT)};
+}
+
 QString aboutLicencePage()
+{
+    return aboutLicencePage(builtSourceOrigin());
+}
+
+QString aboutLicencePage(const SourceOrigin &origin)
 {
     QString body;
     body += heading(tr("User Manual"));
@@ -80,7 +104,7 @@ QString aboutLicencePage()
                      .toHtmlEscaped());
 
     body += heading(tr("Vantora"));
-    body += line(tr("Source code: ").toHtmlEscaped() + localLink("README.md"));
+    body += line(tr("Source code: ").toHtmlEscaped() + sourceLine(origin));
     body += line(tr("GPL License: ").toHtmlEscaped() + webLink("https://www.gnu.org/licenses/gpl-3.0.html"));
     body += line(tr("Vantora is copyright \u00a9 the Vantora developers, and you may share and change "
                     "it under version 3 of the GPL.")

@@ -4,6 +4,7 @@
 #include "modalwatcher.h"
 #include "shownwindow.h"
 #include "ui/aboutdialog.h"
+#include "ui/aboutpages.h"
 #include "ui/documentationfile.h"
 
 #include <QAction>
@@ -15,17 +16,18 @@
 #include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-// Every link target of a page, in order.
-QStringList links(const QTextBrowser *page)
+// Every link target of a document, in order.
+QStringList links(const QTextDocument *document)
 {
     QStringList found;
-    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.charFormat().isAnchor() && !found.contains(fragment.charFormat().anchorHref()))
@@ -33,6 +35,28 @@ QStringList links(const QTextBrowser *page)
         }
     }
     return found;
+}
+
+QStringList links(const QTextBrowser *page)
+{
+    return links(page->document());
+}
+
+// The first paragraph of a document that starts with `start`, with the link targets
+// it holds.
+QPair<QString, QStringList> paragraph(const QTextDocument *document, const QString &start)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith(start))
+            continue;
+        QStringList targets;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor())
+                targets << it.fragment().charFormat().anchorHref();
+        }
+        return {block.text(), targets};
+    }
+    return {};
 }
 
 // Where on screen the middle of the first link to `href` lies.
@@ -73,6 +97,9 @@ private slots:
     void form();
     void setVersion();
     void licencePage();
+    void sourceCodeLine_data();
+    void sourceCodeLine();
+    void sourceCodeLineOfThisBuild();
     void documentationBesideTheProgram();
     void thankYouPage();
     void linksOpenOutsideTheDialog_data();
@@ -125,19 +152,104 @@ void AboutDialogTest::licencePage()
     QVERIFY(text.contains(QStringLiteral("WITHOUT ANY WARRANTY")));
     QVERIFY(text.contains(QStringLiteral("DejaVu Fonts can be found here: ")));
 
-    // The manual and the source travel with the program; everything else is on the web.
+    // The manual travels with the program; everything else is on the web.
     const QStringList targets = links(page);
     const QString manual = QUrl::fromLocalFile(documentationFile(QStringLiteral("docs/manual.md"))).toString();
-    const QString readme = QUrl::fromLocalFile(documentationFile(QStringLiteral("README.md"))).toString();
     QCOMPARE(targets.value(0), manual);
-    QCOMPARE(targets.value(1), readme);
-    QVERIFY2(QFileInfo(QUrl(readme).toLocalFile()).isFile(), qPrintable(readme));
     QVERIFY2(QFileInfo(QUrl(manual).toLocalFile()).isFile(), qPrintable(manual));
-    for (const QString &target : targets.mid(2))
-        QVERIFY2(target.startsWith(QLatin1String("https://")), qPrintable(target));
-    QCOMPARE(targets.size(), 10);
+    const SourceOrigin origin = builtSourceOrigin();
+    for (const QString &target : targets.mid(1)) {
+        if (target != origin.address)
+            QVERIFY2(target.startsWith(QLatin1String("https://")), qPrintable(target));
+    }
+    // The read-me is no source code: nothing links to it.
+    QVERIFY(!targets.contains(QUrl::fromLocalFile(documentationFile(QStringLiteral("README.md"))).toString()));
+    QCOMPARE(targets.size(), origin.address.isEmpty() ? 9 : 10);
     QVERIFY(targets.contains(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html")));
     QVERIFY(targets.contains(QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0")));
+}
+
+void AboutDialogTest::sourceCodeLine_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("target");
+
+    QTest::newRow("address given") << "https://example.org/vantora.git"
+                                   << "14e7369" << "Source code: https://example.org/vantora.git"
+                                   << QStringList{"https://example.org/vantora.git"};
+    QTest::newRow("checkout, no address") << ""
+                                          << "14e7369-dirty" << "Source code: Vantora 1.0.1, built from commit 14e7369-dirty"
+                                          << QStringList{};
+    QTest::newRow("tagged checkout") << ""
+                                     << "v1.0.1-3-g14e7369" << "Source code: Vantora 1.0.1, built from commit v1.0.1-3-g14e7369"
+                                     << QStringList{};
+    QTest::newRow("no checkout, no address") << ""
+                                             << "" << "Source code: Vantora 1.0.1" << QStringList{};
+    // Whatever the build was given shows as typed, never as markup.
+    QTest::newRow("markup in the address") << "https://example.org/?a=1&b=<i>x</i>&c=\"q\""
+                                           << "" << "Source code: https://example.org/?a=1&b=<i>x</i>&c=\"q\""
+                                           << QStringList{"https://example.org/?a=1&b=<i>x</i>&c=\"q\""};
+    QTest::newRow("markup in the commit") << ""
+                                          << "<b>x</b>" << "Source code: Vantora 1.0.1, built from commit <b>x</b>"
+                                          << QStringList{};
+}
+
+// The line says where Vantora's sources are: the address the build was given, or else
+// the version and the commit it was built from, as text that links nowhere.
+void AboutDialogTest::sourceCodeLine()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, commit);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, target);
+
+    QTextDocument page;
+    page.setHtml(aboutLicencePage(SourceOrigin{address, QStringLiteral("1.0.1"), commit}));
+    const QString text = page.toPlainText();
+    // Vantora's own line, under its heading and before Qt's.
+    const int vantora = text.indexOf(QStringLiteral("\nVantora\n"));
+    const int line = text.indexOf(QStringLiteral("\nSource code: "), vantora);
+    QVERIFY(vantora >= 0);
+    QVERIFY(line > vantora);
+    QVERIFY(line < text.indexOf(QStringLiteral("\nQt\n")));
+    const QPair<QString, QStringList> found = paragraph(&page, QStringLiteral("Source code: "));
+    QCOMPARE(found.first, shown);
+    QCOMPARE(found.second, target);
+    // The rest of the page is as ever.
+    QCOMPARE(links(&page).size(), 9 + target.size());
+    QVERIFY(text.contains(QStringLiteral("GPL License: https://www.gnu.org/licenses/gpl-3.0.html")));
+}
+
+// The dialog shows the origin this program was built with.
+void AboutDialogTest::sourceCodeLineOfThisBuild()
+{
+    const SourceOrigin origin = builtSourceOrigin();
+    QCOMPARE(origin.version, QStringLiteral(VANTORA_VERSION));
+    QTextDocument expected;
+    expected.setHtml(aboutLicencePage(origin));
+
+    AboutDialog dialog;
+    auto *page = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    const QPair<QString, QStringList> shown = paragraph(page->document(), QStringLiteral("Source code: "));
+    QCOMPARE(shown.first, paragraph(&expected, QStringLiteral("Source code: ")).first);
+    QCOMPARE(shown.second, paragraph(&expected, QStringLiteral("Source code: ")).second);
+    if (origin.address.isEmpty()) {
+        QVERIFY(shown.second.isEmpty());
+        QVERIFY2(shown.first.startsWith(QStringLiteral("Source code: Vantora " VANTORA_VERSION)), qPrintable(shown.first));
+    } else {
+        QCOMPARE(shown.second, QStringList{origin.address});
+    }
+    // Built from a git checkout, the commit is named.
+    if (QFileInfo::exists(QStringLiteral(VANTORA_TEST_SOURCE_DIR "/.git"))
+        && !QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty()) {
+        QVERIFY(!origin.commit.isEmpty());
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-Za-z._/-]+$")).match(origin.commit).hasMatch(),
+                 qPrintable(origin.commit));
+        if (origin.address.isEmpty())
+            QVERIFY(shown.first.endsWith(QStringLiteral(", built from commit ") + origin.commit));
+    }
 }
 
 // An installed program reads its own copy; one in a build tree reads its sources.
@@ -176,16 +288,19 @@ void AboutDialogTest::linksOpenOutsideTheDialog_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("link");
-    QTest::newRow("donation") << "textBrowser_2" << 0;
-    QTest::newRow("user manual, a local file") << "textBrowser" << 0;
-    QTest::newRow("source code, a local file") << "textBrowser" << 1;
-    QTest::newRow("licence on the web") << "textBrowser" << 2;
+    QTest::addColumn<bool>("keyboard"); // reached with Tab and opened with Enter
+    QTest::newRow("donation") << "textBrowser_2" << 0 << false;
+    QTest::newRow("user manual, a local file") << "textBrowser" << 0 << false;
+    QTest::newRow("on the web") << "textBrowser" << 1 << false;
+    QTest::newRow("donation, from the keyboard") << "textBrowser_2" << 0 << true;
+    QTest::newRow("on the web, from the keyboard") << "textBrowser" << 1 << true;
 }
 
 void AboutDialogTest::linksOpenOutsideTheDialog()
 {
     QFETCH(QString, page);
     QFETCH(int, link);
+    QFETCH(bool, keyboard);
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
@@ -196,7 +311,18 @@ void AboutDialogTest::linksOpenOutsideTheDialog()
     auto *browser = dialog.findChild<QTextBrowser *>(page);
     const QString before = browser->toHtml();
     const QString target = links(browser).value(link);
-    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, linkPoint(browser, target));
+    if (keyboard) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        browser->setFocus();
+        QTRY_VERIFY(browser->hasFocus());
+        for (int press = 0; press < 20 && browser->textCursor().charFormat().anchorHref() != target; ++press)
+            QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(browser->textCursor().charFormat().anchorHref(), target);
+        QTest::keyClick(browser, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, linkPoint(browser, target));
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 

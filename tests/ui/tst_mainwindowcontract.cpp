@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -186,8 +187,17 @@ void MainWindowContractTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     // No recent projects, window place or drag feel from earlier tests: the window as
     // it opens for a new user.
+    // Test mode keeps every test's settings in one shared file, whatever
+    // XDG_CONFIG_HOME says, so it is emptied here.
     QVERIFY(home.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("vantora.org"),
+                           QStringLiteral("vantora"));
+        settings.clear();
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
     fresh.reset(showMainWindow());
     QVERIFY(fresh->isVisible());
 }
@@ -579,7 +589,7 @@ void MainWindowContractTest::manualShortcutsRunTheirCommands()
     // One step of history, made through Tour > Properties.
     const bool history = path.startsWith(QLatin1String("Edit > "));
     if (history) {
-        w.tour().setAuthor(QStringLiteral("before"));
+        MainWindowTest::editTour(w.main(), [](Tour &t) { t.setAuthor(QStringLiteral("before")); });
         w.dialogs().onTick = [] {
             auto *dialog = qobject_cast<TourPropertiesDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())

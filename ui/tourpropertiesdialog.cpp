@@ -66,6 +66,7 @@ void TourPropertiesDialog::loadFromTour(const Tour *tour)
     ui->author_lineEdit->setText(tour->author());
     ui->autoLoad_checkBox->setCheckState(checkState(tour->autoLoad()));
     ui->autoRotate_lineEdit->setText(QString::number(tour->autoRotate()));
+    ui->autoRotateSpeed_lineEdit->setText(QString::number(tour->autoRotateSpeed()));
     ui->compass_checkBox->setCheckState(checkState(tour->compass()));
     ui->debug_checkBox->setCheckState(checkState(tour->debug()));
     ui->overwriteLibrary_checkBox->setCheckState(checkState(tour->overwriteLibraryFiles()));
@@ -88,6 +89,7 @@ void TourPropertiesDialog::saveToTour(Tour *tour) const
     tour->setAuthor(ui->author_lineEdit->text());
     tour->setAutoLoad(ui->autoLoad_checkBox->isChecked());
     tour->setAutoRotate(wholeNumber(ui->autoRotate_lineEdit));
+    tour->setAutoRotateSpeed(wholeNumber(ui->autoRotateSpeed_lineEdit));
     tour->setCompass(ui->compass_checkBox->isChecked());
     tour->setDebug(ui->debug_checkBox->isChecked());
     tour->setOverwriteLibraryFiles(ui->overwriteLibrary_checkBox->isChecked());

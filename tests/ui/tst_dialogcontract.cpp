@@ -145,6 +145,8 @@ void DialogContractTest::namedWidgets_data()
     // Nothing on display to take the view from.
     row("tour properties", "useCurrentView_pushButton", "QAbstractButton", "Use Current View", any,
         "The scene on display and its view become the tour's first view", false);
+    row("tour properties", "autoRotateSpeed_lineEdit", "QLineEdit", "", "0",
+        "Degrees per second an idle view turns in the exported tour: negative turns left, 0 keeps it still", true);
     row("tour properties", "autoRotate_lineEdit", "QLineEdit", "", "500",
         "Time in ms before scene automatically rotates", true);
     row("tour properties", "sceneFade_lineEdit", "QLineEdit", "", "2000", "Time in ms for screen fade between scenes",
@@ -217,7 +219,9 @@ void DialogContractTest::captions_data()
                                                     "Lat",
                                                     "Lon",
                                                     "Auto Rotate:",
-                                                    "ms      Scene Fade:",
+                                                    "Rotate at",
+                                                    "°/s after",
+                                                    "ms idle      Scene Fade:",
                                                     "ms",
                                                     "*",
                                                     " - Required Fields"};
@@ -285,6 +289,7 @@ void DialogContractTest::tabOrder_data()
                                                     "firstSceneLat_lineEdit",
                                                     "firstSceneLon_lineEdit",
                                                     "useCurrentView_pushButton",
+                                                    "autoRotateSpeed_lineEdit",
                                                     "autoRotate_lineEdit",
                                                     "sceneFade_lineEdit",
                                                     "overwriteLibrary_checkBox",

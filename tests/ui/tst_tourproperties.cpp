@@ -36,6 +36,7 @@ void fillTour(Tour &tour)
     tour.setAuthor(QStringLiteral("R. Builder"));
     tour.setStartingScene(tour.scene(1).id(), 12500, -45999);
     tour.setAutoRotate(750);
+    tour.setAutoRotateSpeed(-12);
     tour.setSceneFade(1500);
     tour.setCompass(true);
     tour.setAutoLoad(false);
@@ -84,7 +85,7 @@ void TourPropertiesTest::form()
     auto *buttons = field<QDialogButtonBox>(dialog, "buttonBox");
     QCOMPARE(buttons->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
     QCOMPARE(field<QLineEdit>(dialog, "title_LineEdit")->placeholderText(), QStringLiteral("Tour Title"));
-    QCOMPARE(field<QLabel>(dialog, "label_5")->text(), QStringLiteral("ms      Scene Fade:"));
+    QCOMPARE(field<QLabel>(dialog, "label_5")->text(), QStringLiteral("ms idle      Scene Fade:"));
     QCOMPARE(field<QLabel>(dialog, "label_11")->text(), QStringLiteral(" - Required Fields"));
     QCOMPARE(field<QLabel>(dialog, "label_12")->palette().color(QPalette::Active, QPalette::Text), QColor(239, 41, 41));
 }
@@ -102,6 +103,7 @@ void TourPropertiesTest::showsTheTour()
     QCOMPARE(field<QLineEdit>(dialog, "firstSceneLat_lineEdit")->text(), QStringLiteral("12.5"));
     QCOMPARE(field<QLineEdit>(dialog, "firstSceneLon_lineEdit")->text(), QStringLiteral("-45.999"));
     QCOMPARE(field<QLineEdit>(dialog, "autoRotate_lineEdit")->text(), QStringLiteral("750"));
+    QCOMPARE(field<QLineEdit>(dialog, "autoRotateSpeed_lineEdit")->text(), QStringLiteral("-12"));
     QCOMPARE(field<QLineEdit>(dialog, "sceneFade_lineEdit")->text(), QStringLiteral("1500"));
     QVERIFY(field<QCheckBox>(dialog, "compass_checkBox")->isChecked());
     QVERIFY(!field<QCheckBox>(dialog, "autoLoad_checkBox")->isChecked());
@@ -120,6 +122,7 @@ void TourPropertiesTest::showsTheTour()
     QCOMPARE(tour.startingSceneLon(), -45999);
     QCOMPARE(tour.title(), QStringLiteral("Old House"));
     QCOMPARE(tour.autoRotate(), 750);
+    QCOMPARE(tour.autoRotateSpeed(), -12);
     QCOMPARE(tour.autoLoad(), false);
 
     // The flag is not part of the project: a fresh tour shows it clear.
@@ -139,6 +142,10 @@ void TourPropertiesTest::writesTheFieldsBack_data()
                                  << "1200" << 1200;
     QTest::newRow("auto rotate 1.5") << "autoRotate_lineEdit"
                                      << "1.5" << 0;
+    QTest::newRow("rotation speed, to the left") << "autoRotateSpeed_lineEdit"
+                                                 << "-15" << -15;
+    QTest::newRow("rotation speed 2.5") << "autoRotateSpeed_lineEdit"
+                                        << "2.5" << 0;
     QTest::newRow("scene fade, not a number") << "sceneFade_lineEdit"
                                               << "slow" << 0;
     QTest::newRow("scene fade, negative") << "sceneFade_lineEdit"
@@ -177,6 +184,7 @@ void TourPropertiesTest::writesTheFieldsBack()
     dialog.saveToTour(&tour);
 
     const QMap<QString, int> values{{"autoRotate_lineEdit", tour.autoRotate()},
+                                    {"autoRotateSpeed_lineEdit", tour.autoRotateSpeed()},
                                     {"sceneFade_lineEdit", tour.sceneFade()},
                                     {"firstSceneLat_lineEdit", tour.startingSceneLat()},
                                     {"firstSceneLon_lineEdit", tour.startingSceneLon()}};
@@ -245,6 +253,7 @@ void TourPropertiesTest::propertiesCommand()
         shownAuthor = field<QLineEdit>(*dialog, "author_lineEdit")->text();
         field<QLineEdit>(*dialog, "author_lineEdit")->setText(QStringLiteral("after"));
         field<QLineEdit>(*dialog, "autoRotate_lineEdit")->setText(QStringLiteral("1.5"));
+        field<QLineEdit>(*dialog, "autoRotateSpeed_lineEdit")->setText(QStringLiteral("7"));
         if (closedBy == QLatin1String("ok"))
             field<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         else if (closedBy == QLatin1String("escape"))
@@ -257,7 +266,13 @@ void TourPropertiesTest::propertiesCommand()
     QCOMPARE(shownAuthor, QStringLiteral("before"));
     QCOMPARE(tour.author(), QStringLiteral("after"));
     QCOMPARE(tour.autoRotate(), 0);
+    QCOMPARE(tour.autoRotateSpeed(), 7);
     QVERIFY(!QApplication::activeModalWidget());
+
+    // One step of the history, the speed with the rest.
+    window->findChild<QAction *>(QStringLiteral("action_Undo"))->trigger();
+    QCOMPARE(tour.author(), QStringLiteral("before"));
+    QCOMPARE(tour.autoRotateSpeed(), 0);
 }
 
 // Use Current View puts in the scene on display and where the viewer looks.

@@ -2,17 +2,14 @@
 
 #include "model/initextcheck.h"
 #include "model/stagingfiles.h"
+#include "processing/files/wholefile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,13 +39,10 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Forces the file's data to the disk and returns it as it now reads.
-bool syncAndRead(const QString &fileName, QByteArray &text)
+bool readAll(const QString &fileName, QByteArray &text)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (::fsync(file.handle()) != 0)
         return false;
     text = file.readAll();
     return file.error() == QFileDevice::NoError;
@@ -67,33 +61,23 @@ bool holdsExactly(const QString &fileName, const SettingsEntries &entries)
     return true;
 }
 
-// A staging file is private to its owner; the project keeps the permissions of the
-// file it replaces, and a new one gets those of any new file.
-bool takeTargetPermissions(const QString &staging, const QFileInfo &target)
+// The settings store's text for entries, read back and checked: the store reports
+// no error after a short write, so what it wrote is only trusted once it parses
+// again to every entry and is text a project load accepts.
+bool settingsText(const QFileInfo &target, const SettingsEntries &entries, QByteArray &text)
 {
-    mode_t mode;
-    if (target.exists()) {
-        struct stat status;
-        if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &status) != 0)
-            return false;
-        mode = status.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    return ::chmod(QFile::encodeName(staging).constData(), mode) == 0;
-}
-
-// The rename is on the disk only once the folder is; a failure here cannot undo it
-// any more, so it is not reported.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    QTemporaryFile written;
+    QTemporaryFile checked;
+    if (!reserveStagingName(written, target) || !reserveStagingName(checked, target))
+        return false;
+    if (!writeEntries(written.fileName(), entries))
+        return false;
+    // Read under a name the store has not written: it would otherwise answer from
+    // what it remembers writing.
+    if (!renameOver(written.fileName(), checked.fileName()))
+        return false;
+    return readAll(checked.fileName(), text) && !text.isEmpty() && checkIniText(text)
+        && holdsExactly(checked.fileName(), entries);
 }
 
 } // namespace
@@ -103,23 +87,16 @@ bool writeSettingsFile(const QString &target, const SettingsEntries &entries)
     const QFileInfo info(target);
     // What killed saves left beside the project goes before a new one adds its own.
     StagingFiles::removeStale(info);
-    QTemporaryFile written;
-    QTemporaryFile checked;
-    if (!reserveStagingName(written, info) || !reserveStagingName(checked, info))
-        return false;
-    if (!writeEntries(written.fileName(), entries))
-        return false;
-    if (!renameOver(written.fileName(), checked.fileName()))
-        return false;
-
     QByteArray text;
-    if (!syncAndRead(checked.fileName(), text) || text.isEmpty() || !checkIniText(text))
-        return false;
-    if (!holdsExactly(checked.fileName(), entries))
+    // The scratch files are gone before the project is written, so a nearly full
+    // disk needs room for one copy only.
+    if (!settingsText(info, entries, text))
         return false;
 
-    if (!takeTargetPermissions(checked.fileName(), info) || !renameOver(checked.fileName(), info.absoluteFilePath()))
-        return false;
-    syncFolder(info.absolutePath());
-    return true;
+    WholeFile::Options options;
+    options.verify = true;
+    options.keepPermissions = true;
+    // Named like the scratch files, so a killed save's leftover is cleared with them.
+    options.temporaryNameStart = QFileInfo(StagingFiles::namePrefix(info)).fileName();
+    return WholeFile::write(info.absoluteFilePath(), text, options) == WholeFile::Written;
 }

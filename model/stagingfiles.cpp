@@ -27,11 +27,16 @@ bool processRuns(qint64 pid)
 
 } // namespace
 
-QString StagingFiles::nameTemplate(const QFileInfo &project)
+QString StagingFiles::namePrefix(const QFileInfo &project)
 {
     return project.absoluteDir().filePath(QLatin1Char('.') + project.fileName() + QLatin1Char('.')
                                           + QString::number(QCoreApplication::applicationPid())
-                                          + QStringLiteral(".XXXXXX"));
+                                          + QLatin1Char('.'));
+}
+
+QString StagingFiles::nameTemplate(const QFileInfo &project)
+{
+    return namePrefix(project) + QStringLiteral("XXXXXX");
 }
 
 int StagingFiles::removeStale(const QFileInfo &project)

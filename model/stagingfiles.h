@@ -12,6 +12,10 @@ class QFileInfo;
 // next save or open of the project removes those whose process is gone.
 namespace StagingFiles {
 
+// The path up to the random characters: the project's folder, "/", ".", its file
+// name, ".", this process's id and ".".
+QString namePrefix(const QFileInfo &project);
+
 // The template for QTemporaryFile: the six X become the random characters.
 QString nameTemplate(const QFileInfo &project);
 

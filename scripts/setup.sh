@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   clang libclang-rt-14-dev
-  qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qttools5-dev-tools
+  qtbase5-dev libqt5svg5-dev qttools5-dev-tools
   qt5-image-formats-plugins libpng-dev
   xvfb xauth fonts-dejavu-core
   shared-mime-info desktop-file-utils

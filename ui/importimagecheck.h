@@ -5,9 +5,11 @@
 
 class QWidget;
 
-// Looks at an image before it becomes a scene. A file that is no readable image is
-// refused with a message naming it; one that is not twice as wide as high (so not an
-// equirectangular panorama) is imported only if the user says so. True: import it.
+// Looks at an image before it becomes a scene, with the same check the scene
+// pipeline and the exporters make (PanoramaCheck). A file that check refuses is
+// refused here with a message naming it; one whose shape is not a panorama's 2:1
+// (within the check's tolerance) is imported only if the user says so.
+// True: import it.
 bool checkImportImage(QWidget *parent, const QString &fileName);
 
 #endif

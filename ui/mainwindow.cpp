@@ -41,7 +41,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectHistory();
     showEmptyTour();
 
-    connect(ui->display, SIGNAL(realBearingChanged(int, int)), this, SLOT(on_realBearingChanged(int, int)));
+    connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
     connect(ui->display, &SceneViewWidget::nodePicked, this, &MainWindow::pickNodeInView);
     connect(ui->display, &SceneViewWidget::nodeDragged, this, &MainWindow::moveNodeInView);
     followSceneListRow();

@@ -83,10 +83,10 @@ void WebServer::processOutput()
 void WebServer::processTerminated(int exitCode)
 {
     if (process) {
-        disconnect(process, SIGNAL(readyReadStandardOutput()), this, SLOT(processOutput()));
-        disconnect(process, SIGNAL(finished(int)), this, SLOT(processTerminated(int)));
-        disconnect(process, SIGNAL(errorOccurred(QProcess::ProcessError)), this,
-                   SLOT(processError(QProcess::ProcessError)));
+        disconnect(process, &QProcess::readyReadStandardOutput, this, &WebServer::processOutput);
+        disconnect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                   &WebServer::processTerminated);
+        disconnect(process, &QProcess::errorOccurred, this, &WebServer::processError);
     }
     ui->stop_pushButton->setEnabled(false);
     ui->start_pushButton->setEnabled(true);
@@ -154,9 +154,11 @@ void WebServer::run()
 
     process = new QProcess();
     process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(process, SIGNAL(readyReadStandardOutput()), this, SLOT(processOutput()));
-    connect(process, SIGNAL(finished(int)), this, SLOT(processTerminated(int)));
-    connect(process, SIGNAL(errorOccurred(QProcess::ProcessError)), this, SLOT(processError(QProcess::ProcessError)));
+    connect(process, &QProcess::readyReadStandardOutput, this, &WebServer::processOutput);
+    // The exit status is not shown: a server that crashed still reports its code.
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &WebServer::processTerminated);
+    connect(process, &QProcess::errorOccurred, this, &WebServer::processError);
     process->setWorkingDirectory(m_folder);
     process->start(program, arguments, QIODevice::ReadWrite);
 

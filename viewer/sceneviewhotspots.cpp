@@ -133,7 +133,7 @@ bool SceneViewWidget::dragMarker(QMouseEvent *event)
     qint64 lon = qint64(pressedNodeLon) + std::llround(lonStep * 1000.0);
     lon = ((lon + fullTurn / 2) % fullTurn + fullTurn) % fullTurn - fullTurn / 2;
     draggedLon = int(lon);
-    updateGL();
+    update();
     return true;
 }
 
@@ -147,7 +147,7 @@ void SceneViewWidget::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (moved) {
         emit nodeDragged(id, draggedLat, draggedLon);
-        updateGL();
+        update();
     }
 }
 
@@ -159,7 +159,7 @@ void SceneViewWidget::showCursorFor(const QPoint &pos)
 bool SceneViewWidget::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
-        return QGLWidget::event(event);
+        return QOpenGLWidget::event(event);
     auto *help = static_cast<QHelpEvent *>(event);
     const QString id = markerAt(help->pos());
     QString title;

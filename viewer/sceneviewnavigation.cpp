@@ -31,7 +31,7 @@ void SceneViewWidget::setView(int lat, int lon)
     viewLon = float(lon) / 1000.0f;
     viewLat = float(lat) / 1000.0f;
     viewMatrix = modelMatrix(-viewLon, -viewLat, 0.0f, 1.0f, false);
-    updateGL();
+    update();
 
     qint64 bearing = qint64(lon) - northOffset;
     while (bearing >= fullTurn)
@@ -54,7 +54,7 @@ int SceneViewWidget::currentLon() const
 void SceneViewWidget::setNorthOffset(int north)
 {
     northOffset = north;
-    updateGL();
+    update();
     // Unlike setView, a bearing of exactly a full turn is let through here.
     qint64 bearing = qint64(viewLon * 1000.0f - float(north));
     while (bearing > fullTurn)
@@ -67,7 +67,7 @@ void SceneViewWidget::setNorthOffset(int north)
 void SceneViewWidget::setSelectedNode(const QString &id)
 {
     selectedNodeId = id;
-    updateGL();
+    update();
 }
 
 void SceneViewWidget::setClassicDrag(bool classic)

@@ -4,11 +4,17 @@
 #include "viewer/logging.h"
 
 #include <QImage>
+#include <QOpenGLContext>
 #include <QOpenGLTexture>
+#include <QSurfaceFormat>
 
 SceneViewWidget::SceneViewWidget(QWidget *parent)
-    : QGLWidget(parent)
+    : QOpenGLWidget(parent)
 {
+    // Faces and markers are depth tested, as the old GL widget's default format did.
+    QSurfaceFormat surface = format();
+    surface.setDepthBufferSize(24);
+    setFormat(surface);
     // Hovering shows what a press would do: move a marker or turn the view.
     setMouseTracking(true);
     setCursor(Qt::OpenHandCursor);
@@ -17,31 +23,54 @@ SceneViewWidget::SceneViewWidget(QWidget *parent)
 SceneViewWidget::~SceneViewWidget()
 {
     clearScene();
-    glReady = false;
-    // Textures can only be released with their context current.
-    if (context() && context()->isValid())
+    // The base class destroys the context after this destructor: it must not call
+    // back into what is gone by then.
+    if (context())
+        disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
+    releaseGL();
+}
+
+void SceneViewWidget::releaseGL()
+{
+    // Textures and the program can only be released with their context current.
+    const bool current = context() && context()->isValid();
+    if (current)
         makeCurrent();
+    glReady = false;
     deleteTexture(selectedTexture);
     deleteTexture(compassTexture);
     deleteTexture(crosshairTexture);
     for (QOpenGLTexture *&texture : nodeTextures)
         deleteTexture(texture);
-    // A scene handed in before the widget was ever shown is not reachable by clearScene.
     deleteFaceTextures();
+    program.reset();
+    if (current)
+        doneCurrent();
+}
+
+void SceneViewWidget::uploadFaceTextures()
+{
+    for (int i = 0; i < cubeFaceCount; ++i) {
+        deleteTexture(faceTextures[i]);
+        if (facesSet)
+            faceTextures[i] = makeTexture(faceImages[i]);
+    }
 }
 
 void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, const Face &face1, const Face &face2,
                                const Face &face3, const Face &face4, const Face &face5)
 {
     const Face *faces[cubeFaceCount] = {&face0, &face1, &face2, &face3, &face4, &face5};
-    if (context() && context()->isValid()) {
+    for (int i = 0; i < cubeFaceCount; ++i)
+        faceImages[i] = faces[i]->mirrored(false, true);
+    facesSet = true;
+    // Uploaded now when the view has its context; otherwise by initializeGL.
+    if (glReady) {
         makeCurrent();
-        for (int i = 0; i < cubeFaceCount; ++i) {
-            deleteTexture(faceTextures[i]);
-            faceTextures[i] = makeTexture(faces[i]->mirrored(false, true));
-        }
+        uploadFaceTextures();
+        doneCurrent();
     } else {
-        qCWarning(lcViewer, "SceneViewWidget::setScene: no OpenGL context, the faces are not shown");
+        qCDebug(lcViewer, "SceneViewWidget::setScene: no OpenGL context yet, the faces are shown once it exists");
     }
     this->nodes = &nodes;
     pressedNodeId.clear();
@@ -50,15 +79,22 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
     viewLon = 0.0f;
     northOffset = 0;
     selectedNodeId.clear();
-    updateGL();
+    update();
 }
 
 bool SceneViewWidget::clearScene()
 {
-    if (!glReady)
+    if (!glStarted)
         return false;
-    makeCurrent();
-    deleteFaceTextures();
+    // Between two contexts (a move to another window) there is nothing to delete.
+    if (glReady) {
+        makeCurrent();
+        deleteFaceTextures();
+        doneCurrent();
+    }
+    for (QImage &image : faceImages)
+        image = QImage();
+    facesSet = false;
     nodes = nullptr;
     northOffset = 0;
     selectedNodeId.clear();
@@ -69,39 +105,51 @@ bool SceneViewWidget::clearScene()
 
 void SceneViewWidget::refresh()
 {
-    updateGL();
+    update();
 }
 
 void SceneViewWidget::initializeGL()
 {
+    // Runs again with a new context after the widget moved to another window.
     initializeOpenGLFunctions();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneViewWidget::releaseGL,
+            Qt::UniqueConnection);
     glReady = true;
+    glStarted = true;
 
+    setDrawingState();
+    errorLog.clear();
+    program.reset(new QOpenGLShaderProgram);
+    initShaders();
+    initGeometry(1.0f);
+    initTextures();
+    uploadFaceTextures();
+}
+
+void SceneViewWidget::setDrawingState()
+{
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glClearColor(0.8f, 0.8f, 0.8f, 1.0f);
-
-    initShaders();
-    initGeometry(1.0f);
-    initTextures();
 }
 
 void SceneViewWidget::initShaders()
 {
-    if (!program.addCacheableShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/shaders/vshader.vsh"))) {
-        errorLog = QStringLiteral("VShader: ") + program.log();
+    if (!program->addCacheableShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/shaders/vshader.vsh"))) {
+        errorLog = QStringLiteral("VShader: ") + program->log();
         close();
         return;
     }
-    if (!program.addCacheableShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/shaders/fshader.fsh"))) {
-        errorLog = QStringLiteral("FShader: ") + program.log();
+    if (!program->addCacheableShaderFromSourceFile(QOpenGLShader::Fragment,
+                                                   QStringLiteral(":/shaders/fshader.fsh"))) {
+        errorLog = QStringLiteral("FShader: ") + program->log();
         close();
         return;
     }
-    if (!program.link()) {
-        errorLog = QStringLiteral("Link: ") + program.log();
+    if (!program->link()) {
+        errorLog = QStringLiteral("Link: ") + program->log();
         close();
         return;
     }
@@ -193,28 +241,31 @@ QMatrix4x4 SceneViewWidget::modelMatrix(float a, float b, float distance, float 
 
 void SceneViewWidget::drawQuad(QOpenGLTexture *texture, const QMatrix4x4 &model, bool withView)
 {
-    if (!texture || !glReady)
+    if (!texture || !glReady || !program)
         return;
-    if (!program.bind())
+    if (!program->bind())
         return;
     texture->bind(0);
     const QMatrix4x4 mvp = withView ? projectionMatrix * viewMatrix * model : projectionMatrix * model;
-    program.setUniformValue(mvpUniformName, mvp);
-    program.setUniformValue(samplerUniformName, 0);
-    program.setAttributeArray(textureCoordAttributeName, textureCoords.constData());
-    program.setAttributeArray(vertexAttributeName, vertices.constData());
-    program.enableAttributeArray(textureCoordAttributeName);
-    program.enableAttributeArray(vertexAttributeName);
+    program->setUniformValue(mvpUniformName, mvp);
+    program->setUniformValue(samplerUniformName, 0);
+    program->setAttributeArray(textureCoordAttributeName, textureCoords.constData());
+    program->setAttributeArray(vertexAttributeName, vertices.constData());
+    program->enableAttributeArray(textureCoordAttributeName);
+    program->enableAttributeArray(vertexAttributeName);
     glDrawArrays(GL_TRIANGLES, 0, vertices.size());
-    program.disableAttributeArray(vertexAttributeName);
-    program.disableAttributeArray(textureCoordAttributeName);
-    program.release();
+    program->disableAttributeArray(vertexAttributeName);
+    program->disableAttributeArray(textureCoordAttributeName);
+    program->release();
 }
 
 void SceneViewWidget::paintGL()
 {
     if (!glReady)
         return;
+    // The context is the widget's own, but Qt composes the widget with it too: the
+    // state is set for every frame rather than trusted from initializeGL.
+    setDrawingState();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Each face is 40.1 units wide at distance 20, so it reaches a little past the

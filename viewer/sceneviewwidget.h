@@ -4,25 +4,28 @@
 #include "model/node.h"
 #include "processing/faces/face.h"
 
-#include <QGLWidget>
+#include <QImage>
 #include <QList>
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
 #include <QPoint>
 #include <QString>
 #include <QVector>
 #include <QVector2D>
 #include <QVector3D>
 
-class QImage;
+#include <memory>
+
 class QOpenGLTexture;
 
 // The panorama display: the six faces of the current scene drawn as the inside of a
 // cube around the camera, with node markers, a compass on the floor and a crosshair.
 // The GL function table is a public base so that callers holding the widget can use it
-// as their QOpenGLFunctions while its context is current.
-class SceneViewWidget : public QGLWidget, public QOpenGLFunctions
+// as their QOpenGLFunctions while its context is current. It draws into the frame
+// buffer object that QOpenGLWidget composes into the window; grabFramebuffer() reads it.
+class SceneViewWidget : public QOpenGLWidget, public QOpenGLFunctions
 {
     Q_OBJECT
 public:
@@ -73,6 +76,7 @@ private:
     static constexpr int markerTextureCount = 24;
     static constexpr int cubeFaceCount = 6;
 
+    void setDrawingState();
     void initShaders();
     void initGeometry(float size);
     void initTextures();
@@ -93,12 +97,20 @@ private:
     static QImage markerImage(const char *path);
     static void deleteTexture(QOpenGLTexture *&texture);
     void deleteFaceTextures();
+    void uploadFaceTextures();
+    // The context goes when the widget moves to another window (and at the end): every
+    // GL object made in it goes first, to be made again by the next initializeGL.
+    void releaseGL();
 
     bool glReady = false;
+    // initializeGL has run once: from then on the widget has shown a scene or none,
+    // even while its context is being replaced.
+    bool glStarted = false;
     float viewLat = 0.0f;
     float viewLon = 0.0f;
 
-    QOpenGLShaderProgram program;
+    // Made in initializeGL, in the context it belongs to.
+    std::unique_ptr<QOpenGLShaderProgram> program;
     const char *const mvpUniformName = "modelViewProjectionMat4Uniform";
     const char *const vertexAttributeName = "vertexCoordinatesVec4Attribute";
     const char *const textureCoordAttributeName = "textureCoordinatesVec2Attribute";
@@ -112,6 +124,9 @@ private:
 
     QOpenGLTexture *nodeTextures[markerTextureCount] = {};
     QOpenGLTexture *faceTextures[cubeFaceCount] = {};
+    // The shown faces as uploaded (mirrored), kept to upload again into a new context.
+    QImage faceImages[cubeFaceCount];
+    bool facesSet = false;
     QOpenGLTexture *crosshairTexture = nullptr;
     QOpenGLTexture *compassTexture = nullptr;
     QOpenGLTexture *selectedTexture = nullptr;

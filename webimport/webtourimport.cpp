@@ -3,6 +3,7 @@
 #include "processing/jobprogress.h"
 #include "model/tour.h"
 #include "processing/resultcode.h"
+#include "processing/checks/panoramacheck.h"
 #include "processing/faces/sceneimage.h"
 #include "webimport/cubetoequirect.h"
 #include "webimport/tiledcube.h"
@@ -286,7 +287,7 @@ bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scen
         QImage image;
         if (!folder.readImage(scene.equirectangular, TourFolder::MaxImagePixels, image, m_error))
             return false;
-        if (image.width() != 2 * image.height())
+        if (!PanoramaCheck::hasPanoramaRatio(image.size()))
             m_notes << QStringLiteral("the panorama of scene \"%1\" is %2 x %3 pixels, not twice as wide as high")
                            .arg(scene.name)
                            .arg(image.width())

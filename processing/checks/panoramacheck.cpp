@@ -117,12 +117,12 @@ void PanoramaCheck::refuse(Verdict verdict, const QString &reason)
     m_reason = reason;
 }
 
-bool PanoramaCheck::hasPanoramaRatio() const
+bool PanoramaCheck::hasPanoramaRatio(const QSize &size)
 {
-    if (!m_size.isValid() || m_size.isEmpty())
+    if (!size.isValid() || size.isEmpty())
         return true;
-    const qint64 twiceHeight = 2 * qint64(m_size.height());
-    return qAbs(m_size.width() - twiceHeight) * 100 <= twiceHeight;
+    const qint64 twiceHeight = 2 * qint64(size.height());
+    return qAbs(size.width() - twiceHeight) * 100 <= twiceHeight * ratioTolerancePercent;
 }
 
 QString PanoramaCheck::problem() const

@@ -36,7 +36,14 @@ public:
     // As the file's header gives it; invalid when the header could not be read.
     QSize size() const { return m_size; }
     // 2:1 within 1 %; also true when the size is unknown.
-    bool hasPanoramaRatio() const;
+    bool hasPanoramaRatio() const { return hasPanoramaRatio(m_size); }
+    // The one rule for the shape of a panorama, for a size known some other way
+    // (a decoded image): the editor's import question, the exporters' warnings and
+    // the web import's notes all agree on it. True for an invalid or empty size.
+    static bool hasPanoramaRatio(const QSize &size);
+    // How far from 2:1 a panorama may be, in per cent of its width: stitching
+    // programs often crop a few pixels, which no one sees in the tour.
+    static constexpr int ratioTolerancePercent = 1;
     // Why the file is refused, naming it; empty when it is usable.
     QString problem() const;
     // Why the file is refused, without naming it; empty when it is usable.

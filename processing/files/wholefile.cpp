@@ -15,6 +15,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -70,6 +71,34 @@ bool sameBytes(const QString &path, const QByteArray &expected, const std::share
     return true;
 }
 
+// Six letters and digits, so leftovers match a fixed pattern.
+QString randomLetters()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return text;
+}
+
+// The staged file gets the permission bits of the regular file it is to replace.
+// Whatever else has the name (nothing, a link) leaves it with those of a new file.
+bool takePermissions(const QString &staged, const QString &target)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::lstat(QFile::encodeName(target).constData(), &status) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    return ::chmod(QFile::encodeName(staged).constData(), status.st_mode & 07777) == 0;
+#else
+    Q_UNUSED(staged)
+    Q_UNUSED(target)
+    return true;
+#endif
+}
+
 // Removes the staged file unless it was renamed into place.
 class StagedRemover
 {
@@ -103,14 +132,15 @@ WholeFile::Status WholeFile::write(const QString &path, const QByteArray &bytes,
     if (path.isEmpty())
         return Failed;
     const QFileInfo target(path);
-    const QString stagedStart =
-        target.absolutePath() + QLatin1Char('/') + temporaryPrefix() + target.fileName() + QLatin1Char('.');
+    const QString stagedStart = target.absolutePath() + QLatin1Char('/')
+        + (options.temporaryNameStart.isEmpty() ? temporaryPrefix() + target.fileName() + QLatin1Char('.')
+                                                : options.temporaryNameStart);
 
     // A new name of our own, created with the permissions any new file gets, so the
     // renamed file is as readable as one written in place (a web server must read it).
     AbortableFile out(QString(), options.stop);
     for (int attempt = 0; !out.isOpen() && attempt < 8; ++attempt) {
-        out.setFileName(stagedStart + QString::number(QRandomGenerator::global()->generate(), 36));
+        out.setFileName(stagedStart + randomLetters());
         errno = 0;
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && errno != EEXIST)
             return noSpace(errno) ? DiskFull : Failed;
@@ -135,6 +165,8 @@ WholeFile::Status WholeFile::write(const QString &path, const QByteArray &bytes,
     if (options.verify && !sameBytes(staged, bytes, options.stop))
         return Failed;
     if (options.stop && options.stop->load())
+        return Failed;
+    if (options.keepPermissions && !takePermissions(staged, path))
         return Failed;
     if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
         return Failed;

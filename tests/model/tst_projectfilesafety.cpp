@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A process id no process can have (above the kernel's largest).
@@ -54,6 +56,8 @@ private slots:
     void killedSavesLeaveNothingBehind();
     void listValuesAreJoined_data();
     void listValuesAreJoined();
+    void saveKeepsPermissions_data();
+    void saveKeepsPermissions();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -216,6 +220,35 @@ void TestProjectFileSafety::listValuesAreJoined()
     QCOMPARE(tour.scene(0).sceneName(), title);
     QCOMPARE(tour.scene(0).node(0).title(), title);
     QCOMPARE(tour.scene(0).node(0).description(), title);
+}
+
+void TestProjectFileSafety::saveKeepsPermissions_data()
+{
+    QTest::addColumn<int>("mode"); // of the project before the save; -1: none yet
+    QTest::newRow("private") << 0600;
+    QTest::newRow("group may read") << 0640;
+    QTest::newRow("read-only for others") << 0644;
+    QTest::newRow("new project") << -1;
+}
+
+// A save replaces the file by a new one: it must not widen or narrow who may read it.
+void TestProjectFileSafety::saveKeepsPermissions()
+{
+    QFETCH(int, mode);
+    const QString project = dir->filePath("tour.vtp");
+    Tour tour = tourWithImage(dir->filePath("hall.jpg"), "First");
+    if (mode >= 0) {
+        QVERIFY(tour.save(project));
+        QVERIFY(::chmod(QFile::encodeName(project).constData(), mode_t(mode)) == 0);
+        tour.setTitle("Second");
+    }
+    QVERIFY(tour.save(project));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status;
+    QVERIFY(::stat(QFile::encodeName(project).constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 07777), mode >= 0 ? mode : int(0666 & ~mask));
+    QCOMPARE(entries(dir->path()), QStringList{"tour.vtp"});
 }
 
 // Run with --save-forever PROJECT, the test program saves that project until it is

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-// Draws one frame of a window's scene view into its back buffer and reads it back,
+// Draws one frame of a window's scene view into its frame buffer object and reads it back,
 // the way the viewer tests read their own view.
 inline QImage displayFrame(SceneViewWidget *view)
 {
@@ -14,7 +14,7 @@ inline QImage displayFrame(SceneViewWidget *view)
     };
     view->makeCurrent();
     (view->*(&Drawing::paintGL))();
-    return view->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 }
 
 #endif

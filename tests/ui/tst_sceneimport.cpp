@@ -7,6 +7,7 @@
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -79,7 +80,9 @@ void SceneImportTest::checkAgreement(const QString &id)
     QCOMPARE(title()->text(), w->tour().sceneById(id).sceneName());
 }
 
-// The first part of a real JPEG passes the look at its header, then cannot be read.
+// A JPEG whose markers are all in place passes the look at its structure, but its
+// Huffman table claims more codes than there can be, so the decoder gives up on it.
+// (A JPEG cut short is refused by the import check already: tst_importcheck.)
 void SceneImportTest::unreadablePictureAddsNothing()
 {
     const QString shownId = w->importScene("hall.jpg");
@@ -87,23 +90,26 @@ void SceneImportTest::unreadablePictureAddsNothing()
     QUndoStack &history = MainWindowTest::undoStack(w->main());
     const int steps = history.count();
 
-    QImage noise(1600, 800, QImage::Format_RGB32);
+    QImage noise(160, 80, QImage::Format_RGB32);
     QRandomGenerator random(7);
     for (int y = 0; y < noise.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
         for (int x = 0; x < noise.width(); ++x)
             line[x] = random.generate() | 0xff000000u;
     }
-    const QString whole = w->folderPath() + "/whole.jpg";
-    QVERIFY(noise.save(whole, "JPEG", 95));
-    QFile source(whole);
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    const QByteArray head = source.read(100 * 1024);
-    QVERIFY(source.size() > head.size());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(noise.save(&buffer, "JPEG", 95));
+    // The first DHT segment: marker, 2 length bytes, class and id, then the 16 counts.
+    const int table = bytes.indexOf(QByteArray("\xff\xc4", 2));
+    QVERIFY(table > 0);
+    for (int i = 0; i < 16; ++i)
+        bytes[table + 5 + i] = char(0x7f);
     const QString cut = w->folderPath() + "/cut.jpg";
     QFile target(cut);
     QVERIFY(target.open(QIODevice::WriteOnly));
-    QCOMPARE(target.write(head), qint64(head.size()));
+    QCOMPARE(target.write(bytes), qint64(bytes.size()));
     target.close();
 
     w->importImage(cut);

@@ -19,7 +19,7 @@ QImage ProbeView::frame()
 {
     makeCurrent();
     paintGL();
-    return grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    return grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 }
 
 bool colourNear(QRgb pixel, const QColor &expected, int tolerance)

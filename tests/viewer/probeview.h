@@ -17,7 +17,7 @@ class ProbeView : public SceneViewWidget
 public:
     // Shows the widget at exactly this size and waits until it is on screen.
     bool showAt(const QSize &size);
-    // Draws a frame into the back buffer and reads it back (RGB32).
+    // Draws a frame into the frame buffer object and reads it back (RGB32).
     QImage frame();
     // Shows the panorama's six faces with the given nodes.
     void setPanorama(const QList<Node> &nodes, const TestPanorama &panorama)

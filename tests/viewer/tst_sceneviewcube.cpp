@@ -52,6 +52,7 @@ private slots:
     void noGapAlongEdges();
 
     void sceneHandedInBeforeShown();
+    void sceneSurvivesAMoveToAnotherWindow();
     void emptyFaceDoesNotStopDrawing();
     void secondSceneKeepsCameraAndResetsState();
     void clearSceneRemovesFaces();
@@ -264,6 +265,41 @@ void TestSceneViewCube::sceneHandedInBeforeShown()
     view.setView(0, -90000);
     const QImage frame = view.frame();
     QVERIFY2(colourNear(frame.pixel(240, 200), bg(Left)), qPrintable(describePixel(frame, QPoint(240, 200))));
+}
+
+// A widget moved into another window gets a new OpenGL context: what the old one held
+// (faces, markers, the shader program) is made again in the new one.
+void TestSceneViewCube::sceneSurvivesAMoveToAnotherWindow()
+{
+    TestPanorama panorama;
+    Node node;
+    node.setLon(20000);
+    QList<Node> nodes{node};
+    QWidget host; // before the view: the view must go first
+    ProbeView view;
+    QVERIFY(view.showAt(QSize(400, 400)));
+    view.setPanorama(nodes, panorama);
+    view.setView(0, -30000);
+    const QImage before = view.frame();
+    // The faces fill the view: hardly any background shows.
+    QVERIFY(countColour(before, clearGrey, 1, crosshairArea(before.size())) < before.width() * before.height() / 20);
+
+    view.setParent(&host);
+    view.move(0, 0);
+    host.resize(400, 400);
+    host.show();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage after = view.frame();
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(view.shaderErrorLog(), QString());
+    QCOMPARE(countDifferences(before, after), 0);
+
+    // And back out on its own: a third context, and the scene can still be cleared.
+    view.setParent(nullptr);
+    QVERIFY(view.showAt(QSize(400, 400)));
+    QCOMPARE(countDifferences(before, view.frame()), 0);
+    QVERIFY(view.clearScene());
 }
 
 void TestSceneViewCube::emptyFaceDoesNotStopDrawing()

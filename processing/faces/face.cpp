@@ -5,7 +5,6 @@
 #include "processing/maps/maptranslation.h"
 #include "processing/faces/upscaledimage.h"
 
-#include <QCoreApplication>
 #include "processing/logging.h"
 
 #include <vector>
@@ -134,7 +133,8 @@ template <typename Pixels> ResultCode Face::fill(MapTranslation &map, const Pixe
         const int row = e.row;
         const int column = e.column;
         if (row == 0) {
-            QCoreApplication::processEvents();
+            // Once per column: a listener may call handleAbort from here or from
+            // another thread; the flag is read right after.
             emit percentUpdate(int(100 * consumed / pixelCount));
             if (m_abort)
                 result = OperationCancelled;

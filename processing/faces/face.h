@@ -7,11 +7,15 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class MapTranslation;
 class UpscaledImage;
 
 // One of the six square images of a scene's cube, and a signalling object so the
-// long loop that fills it can report progress and be cancelled.
+// long loop that fills it can report progress and be cancelled. A build processes no
+// events: it may run on a worker thread, where its signals reach direct connections
+// only, and handleAbort may be called from any thread.
 // Face order: 0 front, 1 right, 2 back, 3 left, 4 up, 5 down.
 class Face : public QObject, public QImage
 {
@@ -36,7 +40,7 @@ public slots:
 private:
     template <typename Pixels> ResultCode fill(MapTranslation &map, const Pixels &pixels, int face, int faceSize);
 
-    bool m_abort = false;
+    std::atomic<bool> m_abort{false};
 };
 
 #endif

@@ -200,7 +200,7 @@ ResultCode SceneImage::decodeSource(const QString &imagePath, bool preview, QIma
         }
         image = reader.read();
     });
-    if (job.waitProcessingEvents([this] { return m_abort; }) || m_abort) {
+    if (job.waitProcessingEvents([this] { return m_abort.load(); }) || m_abort) {
         image = QImage();
         return OperationCancelled;
     }
@@ -279,7 +279,7 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
     if (!shrinking)
         pairLock.lockUse();
     if (!shrinking && !map.exists(upWidth, upHeight, faceSize)
-        && !pairLock.waitForBuildTurn([this] { return m_abort; }))
+        && !pairLock.waitForBuildTurn([this] { return m_abort.load(); }))
         return OperationCancelled;
     if (shrinking) {
         // No map files to find or build.
@@ -307,7 +307,7 @@ ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool pre
     // faces on to the next place; any other failed write ends the build.
     const int stepsBeforeFaces = stepsDone;
     for (;;) {
-        result = writeFaces(map, sampled, upscaled, folder, preview, faceSize, savedSize, stamp);
+        result = writeFaces(sampled, upscaled, folder, preview, faceSize, savedSize, stamp);
         if (result != WriteFailed)
             return result;
         // A stream that cannot write its own output is not helped by another folder.
@@ -369,41 +369,14 @@ QString SceneImage::nextWritableFolder(const QStringList &places, int &next, boo
     return QString();
 }
 
-ResultCode SceneImage::writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled, const QString &folder,
-                                  bool preview, int faceSize, int savedSize, const QByteArray &stamp)
+ResultCode SceneImage::writeFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview,
+                                  int faceSize, int savedSize, const QByteArray &stamp)
 {
-    const bool shrinking = savedSize < faceSize;
     ResultCode result = Success;
     if (m_stream && !preview)
         result = startStream(savedSize);
-    if (shrinking && result == Success)
-        result = buildKeptFaces(sampled, upscaled, folder, faceSize, savedSize);
-    for (int i = 0; i < 6 && result == Success && !shrinking; ++i) {
-        Face face;
-        emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
-        connect(&face, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
-        connect(&face, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
-        connect(this, SIGNAL(abort()), &face, SLOT(handleAbort()));
-        // Shares the upscaled pixels; Face::build only reads them.
-        if (m_abort)
-            result = OperationCancelled;
-        else
-            result = sampled.isNull() ? face.build(map, upscaled, i, faceSize)
-                                      : face.buildFromUpscaled(map, sampled, i, faceSize);
-        disconnect(&face, SIGNAL(percentUpdate(int)), this, SLOT(handlePercentUpdate(int)));
-        disconnect(&face, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
-        disconnect(this, SIGNAL(abort()), &face, SLOT(handleAbort()));
-
-        if (result == Success) {
-            emit progressUpdate(QStringLiteral("Saving Face: ") + QString::number(i));
-            const QImage saved = face.scaled(savedSize, savedSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            // A face that is not completely on disk would only surface as a load
-            // failure later; it is written whole or not at all.
-            if (!FaceFile::save(saved, faceFileName(folder, i, preview)))
-                return WriteFailed;
-        }
-        ++stepsDone;
-    }
+    if (result == Success)
+        result = buildFacesInPipeline(sampled, upscaled, folder, preview, faceSize, savedSize);
     if (result == Success && m_abort)
         result = OperationCancelled;
     if (result == Success && !FaceStamp::write(folder, preview, stamp))

@@ -81,17 +81,19 @@ private:
     QString nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const;
     // `sampled` or `upscaled` is the faces' source; a streamed build releases it once
     // the last face is built.
-    ResultCode writeFaces(MapTranslation &map, UpscaledImage &sampled, QImage &upscaled, const QString &folder,
-                          bool preview, int faceSize, int savedSize, const QByteArray &stamp);
+    ResultCode writeFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview, int faceSize,
+                          int savedSize, const QByteArray &stamp);
     ResultCode load(const QString &folder, bool preview, bool shrink);
     ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
     // The image as the faces read it: sampled on demand, or upscaled whole when the
     // faces read more pixels than that holds. False when memory runs out.
     static bool makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
                                QImage &upscaled);
-    // Full-size faces, built at their saved size on all processors (sceneimagekept.cpp).
-    ResultCode buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
-                              int savedSize);
+    // The six faces on all processors, saved and handed on as they are built
+    // (sceneimagekept.cpp): full-size faces at their saved size by KeptFaceBuilder,
+    // previews from the translation map files by Face.
+    ResultCode buildFacesInPipeline(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview,
+                                    int faceSize, int savedSize);
     // The stream's side of the faces, told once (sceneimagestream.cpp).
     ResultCode startStream(int side);
     // Hands face i on, unless it was handed on before; on any thread.
@@ -103,7 +105,8 @@ private:
     ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
                             bool buildOnly);
 
-    bool m_abort = false;
+    // Set by handleAbort, on any thread; polled by the work.
+    std::atomic<bool> m_abort{false};
     bool m_busy = false;
     QString m_imagePath;
     QString m_faceFolder;

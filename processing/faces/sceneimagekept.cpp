@@ -1,16 +1,19 @@
-// Full-size faces on all processors: the workers build the faces in turn, only the
-// pixels the saved face keeps (computing their map entries themselves, so no map file
-// is needed), write them and hand them on (kept for the load that follows, or
-// streamed); the calling thread meanwhile processes events, reports progress in face
-// order and passes a Cancel on.
+// The six faces of a build on all processors, full-size faces and previews alike:
+// the workers build the faces in turn (full-size faces only at the pixels the saved
+// face keeps, computing their map entries themselves; previews from the translation
+// map files), write them and hand them on (kept for the load that follows, or
+// streamed); the calling thread meanwhile waits, reports progress in face order and
+// passes a Cancel on. No face build processes events.
 #include "processing/faces/sceneimage.h"
 
 #include "processing/backgroundjob.h"
 #include "processing/faces/facefile.h"
 #include "processing/faces/facepipeline.h"
 #include "processing/faces/facestream.h"
+#include "processing/faces/face.h"
 #include "processing/faces/keptfacebuilder.h"
 #include "processing/faces/upscaledimage.h"
+#include "processing/maps/maptranslation.h"
 
 #include <atomic>
 
@@ -25,35 +28,57 @@ struct FaceProgress {
 
 } // namespace
 
-ResultCode SceneImage::buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, int faceSize,
-                                      int savedSize)
+ResultCode SceneImage::buildFacesInPipeline(UpscaledImage &sampled, QImage &upscaled, const QString &folder,
+                                            bool preview, int faceSize, int savedSize)
 {
+    // Only full-size faces are shrunk for saving; previews are saved as built.
+    const bool shrinking = savedSize < faceSize;
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
     const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
     FaceProgress progress[6];
     std::atomic<int> built{0};
     const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &stop) {
         progress[i].phase = Building;
-        const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
-        const ResultCode result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
-                                                   : builder.build(sampled, face, *stop, progress[i].columns);
+        ResultCode result = Success;
+        if (shrinking) {
+            const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
+            result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
+                                      : builder.build(sampled, face, *stop, progress[i].columns);
+        } else {
+            // Each worker reads the map files through its own handle.
+            MapTranslation map;
+            Face mapFace;
+            // Emitted on this thread once per face column: progress, and the stop.
+            QObject::connect(&mapFace, &Face::percentUpdate, [&](int percent) {
+                progress[i].columns = percent * savedSize / 100;
+                if (stop->load())
+                    mapFace.handleAbort();
+            });
+            result = sampled.isNull() ? mapFace.build(map, upscaled, i, faceSize)
+                                      : mapFace.buildFromUpscaled(map, sampled, i, faceSize);
+            if (result == Success)
+                face = mapFace;
+        }
         if (result == Success)
             progress[i].phase = Saving;
         // Streamed faces need the source no longer once the last one is built: it
         // goes while the last faces are saved and cut.
-        if (result == Success && ++built == 6 && m_stream) {
+        if (result == Success && ++built == 6 && m_stream && !preview) {
             sampled = UpscaledImage();
             upscaled = QImage();
         }
         return result;
     };
     const auto save = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
-        if (FaceFile::save(face, faceFileName(folder, i, false), stop, FaceFile::FastCompression))
+        if (FaceFile::save(face, faceFileName(folder, i, preview), stop,
+                           preview ? -1 : FaceFile::FastCompression))
             return ResultCode(Success);
         return stop->load() ? ResultCode(OperationCancelled) : ResultCode(WriteFailed);
     };
     // Streamed faces go on as they are built; others wait for the load that follows.
     const auto use = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
+        if (preview)
+            return ResultCode(Success);
         if (m_stream)
             return streamFace(i, face, *stop);
         if (m_keepBuiltFaces)
@@ -61,8 +86,9 @@ ResultCode SceneImage::buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, 
         return ResultCode(Success);
     };
     const int threads = qMin(6, BackgroundJob::idealThreads());
-    FacePipeline pipeline(make, save, use, m_stream ? streamedFacesHeld(sampled, upscaled, savedSize) : 6,
-                          m_stream ? 1 : threads);
+    const bool streaming = m_stream && !preview;
+    FacePipeline pipeline(make, save, use, streaming ? streamedFacesHeld(sampled, upscaled, savedSize) : 6,
+                          streaming ? 1 : threads);
 
     // Reported in face order, as a build one face after the other would.
     int announcedBuilding = -1;
@@ -97,9 +123,9 @@ ResultCode SceneImage::buildKeptFaces(UpscaledImage &sampled, QImage &upscaled, 
 
     const ResultCode result = pipeline.run(threads, [&]() {
         report();
-        if (m_stream)
+        if (streaming)
             m_stream->poll();
-        return m_abort;
+        return m_abort.load();
     });
     report();
     stepsDone += 6;

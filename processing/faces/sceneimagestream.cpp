@@ -136,7 +136,7 @@ ResultCode SceneImage::streamFiles(const QString &folder)
     result = FacePipeline(make, FacePipeline::Step(), use, threads).run(threads, [&]() {
         report();
         m_stream->poll();
-        return m_abort;
+        return m_abort.load();
     });
     report();
     if (result == Success && m_abort)

@@ -5,9 +5,14 @@
 #include "processing/faces/face.h"
 #include "processing/maps/maptranslation.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -57,8 +62,14 @@ public:
     {
         capturedDebugLines.clear();
         m_previous = qInstallMessageHandler(captureDebug);
+        // The trace lines are debug messages of the processing category, off by default.
+        QLoggingCategory::setFilterRules(QStringLiteral("vantora.processing.debug=true"));
     }
-    ~DebugCapture() { qInstallMessageHandler(m_previous); }
+    ~DebugCapture()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_previous);
+    }
 
 private:
     QtMessageHandler m_previous;
@@ -82,6 +93,7 @@ private slots:
     void traceLinesOnlyForCorners();
     void progressOncePerColumn();
     void abortStillCompletesFace();
+    void buildOnAWorkerThread();
     void failures();
 };
 
@@ -253,6 +265,49 @@ void TestFaceBuild::abortStillCompletesFace()
     QCOMPARE(static_cast<const QImage &>(face), static_cast<const QImage &>(complete));
     // The map was closed and can be read again.
     QVERIFY(map.next().isEnd());
+}
+
+// A build may run on a worker thread: it processes no events (a queued click would
+// otherwise run in the middle of it, on whatever thread built), and a Cancel from
+// another thread is heard.
+void TestFaceBuild::buildOnAWorkerThread()
+{
+    const int faceSize = 16;
+    const QImage source = coordinateImage(64, 32);
+    MapTranslation map;
+    QCOMPARE(map.build(64, 32, faceSize), Success);
+    Face complete;
+    QCOMPARE(complete.build(map, source, 1, faceSize), Success);
+
+    bool queuedRan = false;
+    QTimer::singleShot(0, this, [&queuedRan] { queuedRan = true; });
+    Face here;
+    QCOMPARE(here.build(map, source, 1, faceSize), Success);
+    QVERIFY(!queuedRan);
+
+    Face there;
+    ResultCode result = Success;
+    std::atomic<int> columns{0};
+    std::atomic<bool> release{false};
+    // Direct: emitted on the worker, once per column.
+    connect(&there, &Face::percentUpdate, [&](int) {
+        if (++columns == 4) {
+            while (!release.load())
+                std::this_thread::yield();
+        }
+    });
+    std::thread worker([&] {
+        MapTranslation ownMap;
+        result = there.build(ownMap, source, 1, faceSize);
+    });
+    while (columns.load() < 4)
+        std::this_thread::yield();
+    there.handleAbort();
+    release = true;
+    worker.join();
+    QCOMPARE(result, ResultCode(OperationCancelled));
+    QCOMPARE(columns.load(), faceSize);
+    QCOMPARE(static_cast<const QImage &>(there), static_cast<const QImage &>(complete));
 }
 
 void TestFaceBuild::failures()

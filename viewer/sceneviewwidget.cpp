@@ -43,7 +43,9 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
     } else {
         qCWarning(lcViewer, "SceneViewWidget::setScene: no OpenGL context, the faces are not shown");
     }
-    this->nodes = &nodes;
+    // Shown as given; followNodes keeps them in step with a document from here on.
+    this->nodes = nodes;
+    nodesSceneId.clear();
     pressedNodeId.clear();
     markerMoving = false;
     viewLat = 0.0f;
@@ -55,15 +57,16 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
 
 bool SceneViewWidget::clearScene()
 {
+    nodes.clear();
+    nodesSceneId.clear();
+    selectedNodeId.clear();
+    pressedNodeId.clear();
+    markerMoving = false;
     if (!glReady)
         return false;
     makeCurrent();
     deleteFaceTextures();
-    nodes = nullptr;
     northOffset = 0;
-    selectedNodeId.clear();
-    pressedNodeId.clear();
-    markerMoving = false;
     return true;
 }
 

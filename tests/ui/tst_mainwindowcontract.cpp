@@ -7,6 +7,7 @@
 
 #include "windowundertest.h"
 
+#include "model/tourproperties.h"
 #include "ui/documentationfile.h"
 #include "ui/tourpropertiesdialog.h"
 #include "viewer/sceneviewwidget.h"
@@ -571,7 +572,9 @@ void MainWindowContractTest::manualShortcutsRunTheirCommands()
     // One step of history, made through Tour > Properties.
     const bool history = path.startsWith(QLatin1String("Edit > "));
     if (history) {
-        w.tour().setAuthor(QStringLiteral("before"));
+        TourProperties before = TourProperties::of(w.tour());
+        before.author = QStringLiteral("before");
+        MainWindowTest::document(window).setProperties(before);
         w.dialogs().onTick = [] {
             auto *dialog = qobject_cast<TourPropertiesDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())

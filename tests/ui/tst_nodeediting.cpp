@@ -82,6 +82,7 @@ private slots:
     void goWithoutDestinationStays();
     void goToOwnSceneReloadsIt();
     void fieldsSurviveTheProjectFile();
+    void fieldsFollowTheDocument();
     void nothingStartsDuringLongWork();
 
 private:
@@ -454,6 +455,42 @@ void NodeEditingTest::fieldsSurviveTheProjectFile()
     QCOMPARE(gate.arrivalLon(), 123456);
     QCOMPARE(gate.description(), QStringLiteral("Old gate"));
     QCOMPARE(gate.url(), QStringLiteral("https://example.org/gate"));
+}
+
+// The list and the fields show what the document holds the moment it changes, however
+// it changed (an undo, a step shown elsewhere), with nobody asking them to refresh.
+void NodeEditingTest::fieldsFollowTheDocument()
+{
+    import(QStringLiteral("follow.png"));
+    TourDocument &document = MainWindowTest::document(*window);
+    const QString sceneId = MainWindowTest::currentSceneId(*window);
+    widget<QPushButton>("nodeAdd_pushButton")->click();
+    const QString id = currentNodeId();
+    const int steps = MainWindowTest::undoStack(*window).count();
+
+    Node changed = node(id);
+    changed.setTitle(QStringLiteral("Gate"));
+    changed.setDescription(QStringLiteral("The old gate"));
+    changed.setUrl(QStringLiteral("https://example.org/gate"));
+    changed.setType(13);
+    changed.setArrivalLat(45500);
+    document.updateNode(sceneId, changed);
+    QCOMPARE(widget<QLineEdit>("nodetitle_lineEdit")->text(), QStringLiteral("Gate"));
+    QCOMPARE(widget<QPlainTextEdit>("nodedescription_plainTextEdit")->toPlainText(), QStringLiteral("The old gate"));
+    QCOMPARE(widget<QLineEdit>("nodeUrl_lineEdit")->text(), QStringLiteral("https://example.org/gate"));
+    QCOMPARE(widget<QComboBox>("nodetype_comboBox")->currentIndex(), 13);
+    QCOMPARE(widget<QLineEdit>("node_arrivalLat_lineEdit")->text(), QStringLiteral("45.5"));
+    QCOMPARE(nodeRow(0).data().toString(), QStringLiteral("Gate"));
+    // Showing it made no step of its own.
+    QCOMPARE(MainWindowTest::undoStack(*window).count(), steps);
+
+    // Undone, the new node is gone from the list, and no node is edited any more.
+    MainWindowTest::undoStack(*window).undo();
+    QCOMPARE(nodeList()->model()->rowCount(), 0);
+    QVERIFY(currentNodeId().isEmpty());
+    QVERIFY(widget<QLineEdit>("nodetitle_lineEdit")->text().isEmpty());
+    QVERIFY(!widget<QGroupBox>("nodedetails_groupBox")->isEnabled());
+    QVERIFY(!widget<QPushButton>("nodeDelete_pushButton")->isEnabled());
 }
 
 void NodeEditingTest::nothingStartsDuringLongWork()

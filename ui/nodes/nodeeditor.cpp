@@ -99,11 +99,10 @@ void NodeEditor::followDocument()
     });
     // A node taken away (deleted, or its adding undone) is no longer edited. Looked
     // at once the list has let go of its row.
-    connect(&m_document, &TourDocument::nodeRemoved, this,
-            [this](const QString &sceneId, int, const QString &nodeId) {
-                if (sceneId == m_sceneId && nodeId == m_nodeId && !m_nodeId.isEmpty())
-                    setCurrentNode(QString());
-            });
+    connect(&m_document, &TourDocument::nodeRemoved, this, [this](const QString &sceneId, int, const QString &nodeId) {
+        if (sceneId == m_sceneId && nodeId == m_nodeId && !m_nodeId.isEmpty())
+            setCurrentNode(QString());
+    });
     const auto sceneGone = [this] {
         if (!m_sceneId.isEmpty() && !m_document.scene(m_sceneId).isValid())
             setScene(QString());
@@ -256,8 +255,8 @@ bool NodeEditor::changeCurrentNode(const Node &after, const QString &text, int m
     m_history.push(step);
     m_history.push(new ChangeTourPropertiesCommand(m_document, kept, first, tr("Set First View")));
     m_history.endMacro();
-    emit message(tr("The tour now starts in \"%1\", looking at its Start node.")
-                     .arg(m_document.scene(m_sceneId).sceneName()));
+    emit message(
+        tr("The tour now starts in \"%1\", looking at its Start node.").arg(m_document.scene(m_sceneId).sceneName()));
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include "model/nodetype.h"
 #include "model/settingsstore.h"
 #include "ui_mainwindow.h"
+#include "ui/nodes/nodeeditor.h"
 #include "ui/nodetypetitle.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
+#include <QAction>
 #include <QComboBox>
 #include "ui/logging.h"
 #include <QIcon>
@@ -15,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 
 namespace {
 const char *const nodeTypeStyleSheet = "QComboBox, QComboBox QAbstractItemView { background-color: #8888AA; } "
@@ -39,13 +42,11 @@ MainWindow::MainWindow(QWidget *parent)
     webServer.setFolder(settings->value(SettingsKeys::webServerFolder, QString()).toString());
 
     connectHistory();
+    setUpNodeEditor();
     showEmptyTour();
 
     connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
-    connect(ui->display, &SceneViewWidget::nodePicked, this, &MainWindow::pickNodeInView);
-    connect(ui->display, &SceneViewWidget::nodeDragged, this, &MainWindow::moveNodeInView);
     followSceneListRow();
-    followNodeListRow();
     setUpKeysAndRecentProjects();
     setUpViewPreferences();
     placeOnScreen();
@@ -58,7 +59,9 @@ MainWindow::~MainWindow()
     undoStack.disconnect(this);
     ui->display->clearScene();
     refreshScenes(QString());
-    refreshNodes(QString());
+    // It works the form's widgets: gone before they are.
+    delete nodeEditor;
+    nodeEditor = nullptr;
     delete ui;
     ui = nullptr;
     delete settings;
@@ -98,7 +101,25 @@ void MainWindow::showEmptyTour()
     ui->display->setView(0, 0);
     ui->display->setNorthOffset(0);
     refreshScenes(QString());
-    refreshNodes(QString());
+    nodeEditor->setScene(currentSceneId);
+}
+
+void MainWindow::setUpNodeEditor()
+{
+    nodeEditor = new NodeEditor(document, undoStack, *ui, workRunning, this);
+    connect(ui->nodeAdd_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::addNode);
+    connect(ui->action_Add_Node, &QAction::triggered, nodeEditor, &NodeEditor::addNode);
+    connect(ui->nodeDelete_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::deleteNode);
+    connect(ui->action_Delete_Node, &QAction::triggered, nodeEditor, &NodeEditor::deleteNode);
+    connect(ui->nodeSet_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::moveNodeToView);
+    connect(ui->nodeGo_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::goToDestination);
+    connect(ui->display, &SceneViewWidget::nodePicked, nodeEditor, &NodeEditor::pickNode);
+    connect(ui->display, &SceneViewWidget::nodeDragged, nodeEditor, &NodeEditor::dragNode);
+    connect(nodeEditor, &NodeEditor::goToScene, this, [this](const QString &sceneId, int lat, int lon) {
+        changeScene(sceneId);
+        ui->display->setView(lat, lon);
+    });
+    connect(nodeEditor, &NodeEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }
 
 void MainWindow::on_realBearingChanged(int lat, int lon)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUndoStack>
 
+class NodeEditor;
 class TourCommand;
 class QCloseEvent;
 class QListWidget;
@@ -24,8 +25,9 @@ class MainWindow;
 }
 
 // The editor's one window. It owns the tour and every long-lived object working on
-// it; each slot changes the model first and then brings the widgets back in step
-// with refreshScenes and refreshNodes, which compare model and widgets by id.
+// it; the scene slots change the model first and then bring the widgets back in step
+// with refreshScenes, which compares model and widgets by id. The node side is a
+// NodeEditor that follows the tour's document.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -62,40 +64,21 @@ private slots:
     void on_action_Web_Server_triggered();
     void on_actionE_xit_triggered();
 
-    // Node editing, Tour > Properties and Help > About.
-    void on_nodeAdd_pushButton_clicked();
-    void on_action_Add_Node_triggered();
-    void on_nodeDelete_pushButton_clicked();
-    void on_action_Delete_Node_triggered();
-    void on_nodeSet_pushButton_clicked();
-    void on_nodeGo_pushButton_clicked();
-    void on_node_listWidget_itemClicked(QListWidgetItem *item);
-    void on_nodetitle_lineEdit_editingFinished();
-    void on_nodetype_comboBox_currentIndexChanged(int index);
-    void on_nodedestination_comboBox_currentIndexChanged(int index);
-    void on_node_arrivalLat_lineEdit_editingFinished();
-    void on_node_arrivalLon_lineEdit_editingFinished();
-    void on_nodedescription_plainTextEdit_textChanged();
-    void on_nodeUrl_lineEdit_editingFinished();
+    // Tour > Properties and Help > About.
     void on_action_Properties_triggered();
     void on_action_About_triggered();
 
-    // The undo history (ui/mainwindowhistory.cpp) and the hotspots picked and
-    // dragged in the viewer.
+    // The undo history (ui/mainwindowhistory.cpp).
     void on_action_Undo_triggered();
     void on_action_Redo_triggered();
-    void pickNodeInView(const QString &id);
-    void moveNodeInView(const QString &id, int lat, int lon);
 
 private:
-    const Node &currentNode() const;
-    bool changeCurrentNode(const Node &after, const QString &text, int mergeId = -1);
+    // The node editor and its buttons, actions and viewer signals.
+    void setUpNodeEditor();
     void connectHistory();
     void stepHistory(bool back);
     void showChangedPlace(const TourCommand *command);
     void updateWindowTitle();
-    void addNode();
-    void deleteNode();
 
 private slots:
     // Tour export.
@@ -112,14 +95,12 @@ public slots:
 private:
     QListWidgetItem *findListWidgetById(QListWidget *list, const QString &id);
     void refreshScenes(const QString &id);
-    void refreshNodes(const QString &id);
     bool changeScene(const QString &id);
     ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews, bool buildPreviews,
                        bool shrinkFullFaces, bool buildOnly);
     void addScene();
     void deleteScene();
     void followSceneListRow();
-    void followNodeListRow();
     void followListRow(QListWidget *list, QString MainWindow::*shownId, void (MainWindow::*show)(QListWidgetItem *));
     void fillNodeTypeBox();
     void showEmptyTour();
@@ -161,7 +142,8 @@ private:
     // The form (mainwindow.ui): every widget, action and menu, reached by object name.
     Ui::MainWindow *ui = nullptr;
     QString currentSceneId;
-    QString currentNodeId;
+    // The node list, the node details and the viewer's markers (ui/nodes/).
+    NodeEditor *nodeEditor = nullptr;
     int buildProgressOffset = 0;
     RecentProjects *recentProjects = nullptr;
     // Set by WorkScope while long work runs; commands that start work or change the

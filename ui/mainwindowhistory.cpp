@@ -4,6 +4,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/commands/tourcommand.h"
+#include "ui/nodes/nodeeditor.h"
 #include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -78,5 +79,7 @@ void MainWindow::showChangedPlace(const TourCommand *command)
             ui->display->setNorthOffset(shown.northOffsetLon());
     }
     const bool nodeThere = tour.sceneById(currentSceneId).nodeById(nodeId).isValid();
-    refreshNodes(nodeThere ? nodeId : currentNodeId);
+    const QString shownNodeId = nodeThere ? nodeId : nodeEditor->currentNodeId();
+    nodeEditor->setScene(currentSceneId);
+    nodeEditor->setCurrentNode(shownNodeId);
 }

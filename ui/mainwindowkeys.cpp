@@ -28,7 +28,7 @@ void setStandardShortcut(QAction *action, QKeySequence::StandardKey key, const Q
 
 // Delete acts on the list that has the keyboard focus and on no other widget, so it
 // never takes a key press meant for a text field.
-void deleteFromFocusedList(QAction *action, QListWidget *list)
+void deleteFromFocusedList(QAction *action, QAbstractItemView *list)
 {
     action->setShortcut(QKeySequence(QKeySequence::Delete));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -2,6 +2,7 @@
 // save, save as, and the question about unsaved work.
 #include "ui/mainwindow.h"
 
+#include "ui/nodes/nodeeditor.h"
 #include "ui_mainwindow.h"
 #include "ui/recentprojects.h"
 #include "ui/settingskeys.h"
@@ -182,7 +183,7 @@ bool MainWindow::loadProject(const QString &fileName)
     ui->display->setView(0, 0);
     ui->display->setNorthOffset(0);
     refreshScenes(QString());
-    refreshNodes(QString());
+    nodeEditor->setScene(currentSceneId);
     updateWindowTitle();
     return true;
 }

@@ -1,6 +1,6 @@
-// The current row of the scene list and of the node list is always the scene on
-// display and the selected node: moving it with the keyboard shows what it lands on,
-// exactly as a click does, so the highlighted item is the one Delete removes.
+// The current row of the scene list is always the scene on display: moving it with the
+// keyboard shows what it lands on, exactly as a click does, so the highlighted item is
+// the one Delete removes. (The node list does the same in NodeEditor.)
 #include "ui/mainwindow.h"
 
 #include "ui_mainwindow.h"
@@ -12,8 +12,8 @@ void MainWindow::followListRow(QListWidget *list, QString MainWindow::*shownId,
 {
     connect(list, &QListWidget::currentItemChanged, this, [this, list, shownId, show] {
         // Looked at once the event that moved the row is over: a click has then
-        // shown its item already, and a move made by refreshScenes or refreshNodes
-        // (which make the shown item current, or clear the row) agrees with the
+        // shown its item already, and a move made by refreshScenes (which makes
+        // the shown item current, or clears the row) agrees with the
         // display. Only a row that still differs, moved by the keyboard, is followed.
         QMetaObject::invokeMethod(
             this,
@@ -29,9 +29,4 @@ void MainWindow::followListRow(QListWidget *list, QString MainWindow::*shownId,
 void MainWindow::followSceneListRow()
 {
     followListRow(ui->scenes_listWidget, &MainWindow::currentSceneId, &MainWindow::on_scenes_listWidget_itemClicked);
-}
-
-void MainWindow::followNodeListRow()
-{
-    followListRow(ui->node_listWidget, &MainWindow::currentNodeId, &MainWindow::on_node_listWidget_itemClicked);
 }

@@ -5,6 +5,7 @@
 #include "ui/commands/listentrycommand.h"
 #include "ui/importimagecheck.h"
 #include "ui/scenenames.h"
+#include "ui/nodes/nodeeditor.h"
 #include "ui_mainwindow.h"
 #include "ui/settingskeys.h"
 #include "ui/workscope.h"
@@ -189,7 +190,7 @@ bool MainWindow::changeScene(const QString &id)
 
     refreshScenes(shownId);
     ui->display->setNorthOffset(northOffset);
-    refreshNodes(QString());
+    nodeEditor->setScene(shownId);
     progressDialog.hide();
     qCDebug(lcUi) << "changeScene complete";
     return ok;
@@ -225,7 +226,7 @@ void MainWindow::addScene()
             adding->setObsolete(true);
             undoStack.undo();
             refreshScenes(currentSceneId);
-            refreshNodes(QString());
+            nodeEditor->setScene(currentSceneId);
         } else if (!clash.isEmpty()) {
             statusBar()->showMessage(tr("A scene named \"%1\" exists; the new scene is named \"%2\".")
                                          .arg(clash, tour.sceneById(scene.id()).sceneName()));
@@ -254,7 +255,7 @@ void MainWindow::deleteScene()
         ui->display->clearScene();
         undoStack.push(SceneListCommand::deleting(document, currentSceneId, currentSceneId, tr("Delete Scene")));
         refreshScenes(QString());
-        refreshNodes(QString());
+        nodeEditor->setScene(currentSceneId);
     }
     qCDebug(lcUi) << "Delete_Scene() complete";
 }

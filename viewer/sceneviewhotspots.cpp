@@ -54,11 +54,11 @@ bool SceneViewWidget::pointedDirection(const QPoint &pos, QVector3D &direction) 
 QString SceneViewWidget::markerAt(const QPoint &pos) const
 {
     QVector3D direction;
-    if (!nodes || !pointedDirection(pos, direction))
+    if (nodes.isEmpty() || !pointedDirection(pos, direction))
         return QString();
     QString found;
     float nearest = 1.0f;
-    for (const Node &node : *nodes) {
+    for (const Node &node : qAsConst(nodes)) {
         if (node.type() < 0 || node.type() >= markerTextureCount)
             continue; // drawn without a marker
         // The ray from the camera in the marker's own frame, where its square spans
@@ -93,7 +93,7 @@ bool SceneViewWidget::pressMarker(QMouseEvent *event)
         setCursor(Qt::ClosedHandCursor);
         return false;
     }
-    for (const Node &node : *nodes) {
+    for (const Node &node : qAsConst(nodes)) {
         if (node.id() == id) {
             pressedNodeLat = node.lat();
             pressedNodeLon = node.lon();
@@ -163,8 +163,8 @@ bool SceneViewWidget::event(QEvent *event)
     auto *help = static_cast<QHelpEvent *>(event);
     const QString id = markerAt(help->pos());
     QString title;
-    if (nodes && !id.isEmpty()) {
-        for (const Node &node : *nodes) {
+    if (!id.isEmpty()) {
+        for (const Node &node : qAsConst(nodes)) {
             if (node.id() == id)
                 title = node.title();
         }

@@ -155,9 +155,7 @@ void SceneViewWidget::drawCompass()
 
 void SceneViewWidget::drawNodeMarkers()
 {
-    if (!nodes)
-        return;
-    for (const Node &node : *nodes) {
+    for (const Node &node : qAsConst(nodes)) {
         const bool dragged = markerMoving && node.id() == pressedNodeId;
         const float yaw = float(dragged ? draggedLon : node.lon()) / 1000.0f;
         const float pitch = float(dragged ? draggedLat : node.lat()) / 1000.0f;

@@ -72,7 +72,9 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
     } else {
         qCDebug(lcViewer, "SceneViewWidget::setScene: no OpenGL context yet, the faces are shown once it exists");
     }
-    this->nodes = &nodes;
+    // Shown as given; followNodes keeps them in step with a document from here on.
+    this->nodes = nodes;
+    nodesSceneId.clear();
     pressedNodeId.clear();
     markerMoving = false;
     viewLat = 0.0f;
@@ -84,6 +86,11 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
 
 bool SceneViewWidget::clearScene()
 {
+    nodes.clear();
+    nodesSceneId.clear();
+    selectedNodeId.clear();
+    pressedNodeId.clear();
+    markerMoving = false;
     if (!glStarted)
         return false;
     // Between two contexts (a move to another window) there is nothing to delete.
@@ -95,11 +102,7 @@ bool SceneViewWidget::clearScene()
     for (QImage &image : faceImages)
         image = QImage();
     facesSet = false;
-    nodes = nullptr;
     northOffset = 0;
-    selectedNodeId.clear();
-    pressedNodeId.clear();
-    markerMoving = false;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QVector2D>
@@ -19,6 +20,7 @@
 #include <memory>
 
 class QOpenGLTexture;
+class TourDocument;
 
 // The panorama display: the six faces of the current scene drawn as the inside of a
 // cube around the camera, with node markers, a compass on the floor and a crosshair.
@@ -36,6 +38,13 @@ public:
                   const Face &face4, const Face &face5);
     bool clearScene();
     void refresh();
+
+    // The markers follow the nodes of this scene of the document: a node added,
+    // removed, edited or undone there shows at once, and a scene deleted or a tour
+    // replaced leaves no marker behind. The viewer keeps a copy of the nodes, so it
+    // never reads the tour's own storage. An empty id shows no markers.
+    void followNodes(const TourDocument *document, const QString &sceneId);
+    QString followedSceneId() const { return nodesSceneId; }
 
     void setView(int lat, int lon);
     void setNorthOffset(int north);
@@ -93,6 +102,10 @@ private:
     void showCursorFor(const QPoint &pos);
     void followGrabbedPoint(const QPoint &pos);
 
+    // The document's node announcements (sceneviewnodes.cpp).
+    void takeDocumentNodes();
+    void followNodeChange(const QString &sceneId);
+
     static QOpenGLTexture *makeTexture(const QImage &image);
     static QImage markerImage(const char *path);
     static void deleteTexture(QOpenGLTexture *&texture);
@@ -131,8 +144,10 @@ private:
     QOpenGLTexture *compassTexture = nullptr;
     QOpenGLTexture *selectedTexture = nullptr;
 
-    // Owned by the tour; the main window clears the viewer before the list goes away.
-    const QList<Node> *nodes = nullptr;
+    // The shown scene's nodes, a copy kept in step with the document they come from.
+    QList<Node> nodes;
+    QPointer<const TourDocument> nodesDocument;
+    QString nodesSceneId;
     QString selectedNodeId;
     int northOffset = 0;
 

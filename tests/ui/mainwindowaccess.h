@@ -2,6 +2,7 @@
 #define MAINWINDOWACCESS_H
 
 #include "ui/mainwindow.h"
+#include "ui/nodes/nodeeditor.h"
 
 // Reaches the window's private state for checks that widgets cannot show.
 class MainWindowTest
@@ -18,12 +19,19 @@ public:
         w.document.replace(edited);
     }
     static QString currentSceneId(MainWindow &w) { return w.currentSceneId; }
-    static QString currentNodeId(MainWindow &w) { return w.currentNodeId; }
+    static QString currentNodeId(MainWindow &w) { return w.nodeEditor->currentNodeId(); }
+    static NodeEditor &nodeEditor(MainWindow &w) { return *w.nodeEditor; }
     static ProgressDialog &progressDialog(MainWindow &w) { return w.progressDialog; }
     static SceneImage &sceneImage(MainWindow &w) { return w.sceneImage; }
     static QFileDialog::Options fileDialogOptions(MainWindow &w) { return w.fileDialogOptions; }
     static void refreshScenes(MainWindow &w, const QString &id) { w.refreshScenes(id); }
-    static void refreshNodes(MainWindow &w, const QString &id) { w.refreshNodes(id); }
+    // Lists the nodes of the scene the window shows and makes the node `id` current, as
+    // picking it does.
+    static void showNode(MainWindow &w, const QString &id)
+    {
+        w.nodeEditor->setScene(w.currentSceneId);
+        w.nodeEditor->setCurrentNode(id);
+    }
     static void changeScene(MainWindow &w, const QString &id) { w.changeScene(id); }
     static ResultCode doBuild(MainWindow &w, const QString &path, SceneImage *image)
     {

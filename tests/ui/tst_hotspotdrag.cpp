@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QToolTip>
 
 #include <cmath>
@@ -211,9 +212,9 @@ void HotspotDragTest::clickPicksTheNode()
 
     QCOMPARE(MainWindowTest::currentNodeId(w->main()), well);
     QCOMPARE(w->main().findChild<QLineEdit *>(QStringLiteral("nodetitle_lineEdit"))->text(), QStringLiteral("Well"));
-    auto *list = w->main().findChild<QListWidget *>(QStringLiteral("node_listWidget"));
-    QCOMPARE(list->selectedItems().size(), 1);
-    QCOMPARE(list->selectedItems().first()->data(Qt::UserRole).toString(), well);
+    auto *list = w->main().findChild<QListView *>(QStringLiteral("node_listWidget"));
+    QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(list->selectionModel()->selectedIndexes().first().data(Qt::UserRole).toString(), well);
     // A click moves nothing, and the view does not turn to the node.
     QCOMPARE(node(well).lat(), 0);
     QCOMPARE(node(well).lon(), 0);

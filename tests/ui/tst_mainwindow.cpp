@@ -6,12 +6,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSortFilterProxyModel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -203,7 +205,7 @@ void MainWindowTest_::widgets_data()
                                 << "QListWidget"
                                 << "";
     QTest::newRow("node list") << "node_listWidget"
-                               << "QListWidget"
+                               << "QListView"
                                << "";
     QTest::newRow("scene title") << "sceneTitle_lineEdit"
                                  << "QLineEdit"
@@ -297,9 +299,13 @@ void MainWindowTest_::panelButtons()
     auto *scenes = w.findChild<QListWidget *>("scenes_listWidget");
     QCOMPARE(scenes->selectionMode(), QAbstractItemView::SingleSelection);
     QVERIFY(scenes->isSortingEnabled());
-    auto *nodes = w.findChild<QListWidget *>("node_listWidget");
+    auto *nodes = w.findChild<QListView *>("node_listWidget");
     QCOMPARE(nodes->selectionMode(), QAbstractItemView::NoSelection);
-    QVERIFY(nodes->isSortingEnabled());
+    // Sorted by title, kept sorted as titles change.
+    auto *sorted = qobject_cast<QSortFilterProxyModel *>(nodes->model());
+    QVERIFY(sorted);
+    QCOMPARE(sorted->sortColumn(), 0);
+    QVERIFY(sorted->dynamicSortFilter());
     auto *display = w.findChild<SceneViewWidget *>("display");
     QCOMPARE(display->minimumSize(), QSize(500, 500));
 }

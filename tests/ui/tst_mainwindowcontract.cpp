@@ -7,6 +7,7 @@
 
 #include "windowundertest.h"
 
+#include "model/tourproperties.h"
 #include "ui/documentationfile.h"
 #include "ui/tourpropertiesdialog.h"
 #include "viewer/sceneviewwidget.h"
@@ -501,17 +502,9 @@ void MainWindowContractTest::tabWalksThePanels()
     for (int step = 1; step < expected.size(); ++step) {
         QWidget *at = QApplication::focusWidget();
         QTest::keyClick(at, Qt::Key_Tab);
-        if (at && at->objectName() == QLatin1String("nodedescription_plainTextEdit")) {
-            QEXPECT_FAIL("", "the node description keeps Tab as a character, so Tab never leaves it", Continue);
+        // Tab leaves the description as it leaves every other field.
+        if (at && at->objectName() == QLatin1String("nodedescription_plainTextEdit"))
             QVERIFY(QApplication::focusWidget() != at);
-            // Go on from where Tab should have led, to check the rest of the walk.
-            if (QApplication::focusWidget() == at) {
-                QWidget *next = at->nextInFocusChain();
-                while (next != at && !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
-                    next = next->nextInFocusChain();
-                next->setFocus(Qt::TabFocusReason);
-            }
-        }
         walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     }
     QCOMPARE(walked, expected);

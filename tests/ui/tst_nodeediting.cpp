@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +82,7 @@ private slots:
     void goWithoutDestinationStays();
     void goToOwnSceneReloadsIt();
     void fieldsSurviveTheProjectFile();
+    void fieldsFollowTheDocument();
     void nothingStartsDuringLongWork();
 
 private:
@@ -90,7 +91,8 @@ private:
     void typeInto(const char *lineEdit, const QString &text);
     template <typename T> T *widget(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
     SceneViewWidget *display() { return widget<SceneViewWidget>("display"); }
-    QListWidget *nodeList() { return widget<QListWidget>("node_listWidget"); }
+    QListView *nodeList() { return widget<QListView>("node_listWidget"); }
+    QModelIndex nodeRow(int row) { return nodeList()->model()->index(row, 0); }
     QString currentNodeId() { return MainWindowTest::currentNodeId(*window); }
 
     QTemporaryDir dir;
@@ -157,7 +159,7 @@ void NodeEditingTest::markerFollowsTheNode()
     widget<QPushButton>("nodeAdd_pushButton")->click();
     const QString id = currentNodeId();
     QVERIFY(node(id).isValid());
-    QCOMPARE(nodeList()->count(), 1);
+    QCOMPARE(nodeList()->model()->rowCount(), 1);
 
     // Turned away, the marker stands on the block.
     view->setView(0, 25000);
@@ -170,8 +172,7 @@ void NodeEditingTest::markerFollowsTheNode()
 
     // Picking the node in the list turns the view back to face it.
     view->setView(-30000, 160000);
-    QListWidgetItem *item = nodeList()->item(0);
-    QTest::mouseClick(nodeList()->viewport(), Qt::LeftButton, {}, nodeList()->visualItemRect(item).center());
+    QTest::mouseClick(nodeList()->viewport(), Qt::LeftButton, {}, nodeList()->visualRect(nodeRow(0)).center());
     QCOMPARE(currentNodeId(), id);
     QCOMPARE(view->currentLat(), 0);
     QCOMPARE(view->currentLon(), 45000);
@@ -188,7 +189,7 @@ void NodeEditingTest::markerFollowsTheNode()
     QVERIFY(widget<QPushButton>("nodeDelete_pushButton")->isEnabled());
     widget<QPushButton>("nodeDelete_pushButton")->click();
     QCOMPARE(MainWindowTest::tour(*window).scene(0).nodeCount(), 0);
-    QCOMPARE(nodeList()->count(), 0);
+    QCOMPARE(nodeList()->model()->rowCount(), 0);
     QVERIFY(currentNodeId().isEmpty());
     QVERIFY(!widget<QPushButton>("nodeDelete_pushButton")->isEnabled());
     QVERIFY(!widget<QAction>("action_Delete_Node")->isEnabled());
@@ -211,9 +212,9 @@ void NodeEditingTest::newNodeTakesTheView()
     QCOMPARE(added.lon(), 34000);
     QCOMPARE(added.type(), 1);
     QVERIFY(added.title().isEmpty());
-    QCOMPARE(nodeList()->count(), 1);
-    QVERIFY(nodeList()->item(0)->text().isEmpty());
-    QVERIFY(nodeList()->item(0)->isSelected());
+    QCOMPARE(nodeList()->model()->rowCount(), 1);
+    QVERIFY(nodeRow(0).data().toString().isEmpty());
+    QVERIFY(nodeList()->selectionModel()->isSelected(nodeRow(0)));
     QVERIFY(widget<QAction>("action_Delete_Node")->isEnabled());
 
     // Move Node puts it where the view now looks.
@@ -295,7 +296,7 @@ void NodeEditingTest::linkedScenes()
     QCOMPARE(node(toHall).title(), QStringLiteral("hall"));
     QCOMPARE(node(toHall).type(), 5);
     QCOMPARE(node(toHall).arrivalLon(), 300000);
-    QCOMPARE(nodeList()->item(0)->text(), QStringLiteral("hall"));
+    QCOMPARE(nodeRow(0).data().toString(), QStringLiteral("hall"));
 
     widget<QPushButton>("nodeGo_pushButton")->click();
     QCOMPARE(MainWindowTest::currentSceneId(*window), hall.id());
@@ -318,11 +319,11 @@ void NodeEditingTest::linkedScenes()
     widget<QPushButton>("nodeGo_pushButton")->click();
     QCOMPARE(MainWindowTest::currentSceneId(*window), garden.id());
     QCOMPARE(display()->currentLon(), -20000);
-    QCOMPARE(nodeList()->count(), 1);
-    QCOMPARE(nodeList()->item(0)->data(Qt::UserRole).toString(), toHall);
+    QCOMPARE(nodeList()->model()->rowCount(), 1);
+    QCOMPARE(nodeRow(0).data(Qt::UserRole).toString(), toHall);
 
     // Clearing the destination box leaves the chosen destination in place.
-    MainWindowTest::refreshNodes(*window, toHall);
+    MainWindowTest::showNode(*window, toHall);
     destinations->setCurrentIndex(-1);
     QCOMPARE(node(toHall).destId(), hall.id());
     QCOMPARE(destinations->currentIndex(), 0);
@@ -410,7 +411,7 @@ void NodeEditingTest::goToOwnSceneReloadsIt()
         QCOMPARE(scene.node(i).destId(), before.at(i).destId());
         QCOMPARE(scene.node(i).lon(), before.at(i).lon());
     }
-    QCOMPARE(nodeList()->count(), 2);
+    QCOMPARE(nodeList()->model()->rowCount(), 2);
 }
 
 void NodeEditingTest::fieldsSurviveTheProjectFile()
@@ -454,6 +455,42 @@ void NodeEditingTest::fieldsSurviveTheProjectFile()
     QCOMPARE(gate.arrivalLon(), 123456);
     QCOMPARE(gate.description(), QStringLiteral("Old gate"));
     QCOMPARE(gate.url(), QStringLiteral("https://example.org/gate"));
+}
+
+// The list and the fields show what the document holds the moment it changes, however
+// it changed (an undo, a step shown elsewhere), with nobody asking them to refresh.
+void NodeEditingTest::fieldsFollowTheDocument()
+{
+    import(QStringLiteral("follow.png"));
+    TourDocument &document = MainWindowTest::document(*window);
+    const QString sceneId = MainWindowTest::currentSceneId(*window);
+    widget<QPushButton>("nodeAdd_pushButton")->click();
+    const QString id = currentNodeId();
+    const int steps = MainWindowTest::undoStack(*window).count();
+
+    Node changed = node(id);
+    changed.setTitle(QStringLiteral("Gate"));
+    changed.setDescription(QStringLiteral("The old gate"));
+    changed.setUrl(QStringLiteral("https://example.org/gate"));
+    changed.setType(13);
+    changed.setArrivalLat(45500);
+    document.updateNode(sceneId, changed);
+    QCOMPARE(widget<QLineEdit>("nodetitle_lineEdit")->text(), QStringLiteral("Gate"));
+    QCOMPARE(widget<QPlainTextEdit>("nodedescription_plainTextEdit")->toPlainText(), QStringLiteral("The old gate"));
+    QCOMPARE(widget<QLineEdit>("nodeUrl_lineEdit")->text(), QStringLiteral("https://example.org/gate"));
+    QCOMPARE(widget<QComboBox>("nodetype_comboBox")->currentIndex(), 13);
+    QCOMPARE(widget<QLineEdit>("node_arrivalLat_lineEdit")->text(), QStringLiteral("45.5"));
+    QCOMPARE(nodeRow(0).data().toString(), QStringLiteral("Gate"));
+    // Showing it made no step of its own.
+    QCOMPARE(MainWindowTest::undoStack(*window).count(), steps);
+
+    // Undone, the new node is gone from the list, and no node is edited any more.
+    MainWindowTest::undoStack(*window).undo();
+    QCOMPARE(nodeList()->model()->rowCount(), 0);
+    QVERIFY(currentNodeId().isEmpty());
+    QVERIFY(widget<QLineEdit>("nodetitle_lineEdit")->text().isEmpty());
+    QVERIFY(!widget<QGroupBox>("nodedetails_groupBox")->isEnabled());
+    QVERIFY(!widget<QPushButton>("nodeDelete_pushButton")->isEnabled());
 }
 
 void NodeEditingTest::nothingStartsDuringLongWork()

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
@@ -153,7 +154,7 @@ void SceneListTest::deleteOnlyScene()
 
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
     QCOMPARE(sceneList()->count(), 0);
-    QCOMPARE(window->findChild<QListWidget *>("node_listWidget")->count(), 0);
+    QCOMPARE(window->findChild<QListView *>("node_listWidget")->model()->rowCount(), 0);
     QCOMPARE(destinations()->count(), 0);
     QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
     QVERIFY(!window->findChild<QGroupBox *>("scenedetails_groupBox")->isEnabled());

@@ -315,7 +315,7 @@ void TourPropertiesTest::startNodeSetsTheFirstView()
     const QString porch = tour.scene(0).id();
     // Shown without building faces: the test needs the lists, not the picture.
     MainWindowTest::refreshScenes(*window, porch);
-    MainWindowTest::refreshNodes(*window, node.id());
+    MainWindowTest::showNode(*window, node.id());
     QUndoStack &history = MainWindowTest::undoStack(*window);
     const int steps = history.count();
 

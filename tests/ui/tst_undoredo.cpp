@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QWindow>
 
@@ -354,11 +355,11 @@ void UndoRedoTest::editMenuAndShortcuts()
     // With the focus on the node list, the shortcut reaches the window's history.
     QApplication::setActiveWindow(&w->main());
     QVERIFY(QTest::qWaitForWindowActive(&w->main()));
-    widget<QListWidget>("node_listWidget")->setFocus();
-    QTest::keyClick(widget<QListWidget>("node_listWidget"), Qt::Key_Z, Qt::ControlModifier);
+    widget<QListView>("node_listWidget")->setFocus();
+    QTest::keyClick(widget<QListView>("node_listWidget"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w->tour().sceneById(alpha).nodeById(door).destId(), QString());
     QVERIFY(redo->isEnabled());
-    QTest::keySequence(widget<QListWidget>("node_listWidget"), QKeySequence(QKeySequence::Redo));
+    QTest::keySequence(widget<QListView>("node_listWidget"), QKeySequence(QKeySequence::Redo));
     QCOMPARE(w->tour().sceneById(alpha).nodeById(door).destId(), beta);
 }
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,7 +35,7 @@ private:
     // A scene with three nodes at different places; returns their ids in tour order.
     QStringList sceneWithNodes();
     QString currentNodeId() { return MainWindowTest::currentNodeId(w->main()); }
-    QListWidget *nodeList() { return w->main().findChild<QListWidget *>("node_listWidget"); }
+    QListView *nodeList() { return w->main().findChild<QListView *>("node_listWidget"); }
     SceneViewWidget *display() { return w->main().findChild<SceneViewWidget *>("display"); }
 
     QScopedPointer<WindowUnderTest> w;
@@ -157,17 +158,17 @@ void WindowKeysTest::nodeListKeysShowTheNode()
     // Looking elsewhere, so that showing the node is seen.
     display()->setView(0, 0);
 
-    QListWidget *list = nodeList();
+    QListView *list = nodeList();
     list->setFocus();
     for (int key : keys) {
         QTest::keyClick(list, Qt::Key(key));
-        QTRY_COMPARE(currentNodeId(), list->currentItem()->data(Qt::UserRole).toString());
+        QTRY_COMPARE(currentNodeId(), list->currentIndex().data(Qt::UserRole).toString());
     }
     const Node &node = w->tour().sceneById(w->currentSceneId()).nodeById(currentNodeId());
     QCOMPARE(node.title(), shown);
-    QCOMPARE(list->currentItem()->text(), shown);
-    QCOMPARE(list->selectedItems().count(), 1);
-    QCOMPARE(list->selectedItems().first(), list->currentItem());
+    QCOMPARE(list->currentIndex().data().toString(), shown);
+    QCOMPARE(list->selectionModel()->selectedIndexes().count(), 1);
+    QCOMPARE(list->selectionModel()->selectedIndexes().first(), list->currentIndex());
     QCOMPARE(w->main().findChild<QLineEdit *>("nodetitle_lineEdit")->text(), shown);
     // The view faces the node, as after a click (unless it already was the shown one).
     if (keys != QList<int>{Qt::Key_Down}) {
@@ -195,8 +196,9 @@ void WindowKeysTest::nodeFieldsNeedASelectedNode()
     QVERIFY(title->text().isEmpty());
 
     // A click on a node brings them back.
-    QListWidget *list = nodeList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    QListView *list = nodeList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(0, 0)).center());
     QTRY_VERIFY(!currentNodeId().isEmpty());
     QVERIFY(details->isEnabled());
     QVERIFY(title->isEnabled());

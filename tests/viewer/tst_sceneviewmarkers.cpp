@@ -5,6 +5,8 @@
 #include "probeview.h"
 #include "testpanorama.h"
 
+#include "model/tourdocument.h"
+
 #include <QtTest>
 
 namespace {
@@ -17,6 +19,28 @@ Node makeNode(int type, int lat, int lon)
     node.setLon(lon);
     return node;
 }
+
+// One scene of a tour document, its nodes changed the way the editor changes them.
+struct ShownNodes
+{
+    ShownNodes()
+    {
+        const Scene scene;
+        sceneId = scene.id();
+        document.insertScene(scene);
+    }
+    void append(const Node &node) { document.insertNode(sceneId, node); }
+    void update(const Node &node) { document.updateNode(sceneId, node); }
+    void clear()
+    {
+        const QList<Node> nodes = document.scene(sceneId).nodes();
+        for (const Node &node : nodes)
+            document.removeNode(sceneId, node.id());
+    }
+
+    TourDocument document;
+    QString sceneId;
+};
 
 QString describeBox(const QRect &box)
 {
@@ -37,6 +61,8 @@ class TestSceneViewMarkers : public QObject
 
 private:
     void showScene(ProbeView &view, const QList<Node> &nodes);
+    // Shows the scene's nodes and follows them as they change.
+    void showScene(ProbeView &view, ShownNodes &shown);
 
     TestPanorama *panorama = nullptr;
 
@@ -46,7 +72,7 @@ private slots:
 
     void markerPosition_data();
     void markerPosition();
-    void nodeListIsReadOnEveryFrame();
+    void markersFollowTheNodes();
     void typesWithoutPictureDrawNoMarker();
     void selection();
     void compassLiesOnTheFloorAndTurnsWithNorth();
@@ -55,6 +81,12 @@ private slots:
 void TestSceneViewMarkers::showScene(ProbeView &view, const QList<Node> &nodes)
 {
     view.setPanorama(nodes, *panorama);
+}
+
+void TestSceneViewMarkers::showScene(ProbeView &view, ShownNodes &shown)
+{
+    view.setPanorama(shown.document.scene(shown.sceneId).nodes(), *panorama);
+    view.followNodes(&shown.document, shown.sceneId);
 }
 
 void TestSceneViewMarkers::initTestCase()
@@ -100,13 +132,13 @@ void TestSceneViewMarkers::markerPosition()
     QFETCH(QPoint, expected);
     QFETCH(bool, mustShow);
 
-    QList<Node> nodes;
+    ShownNodes nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
     showScene(view, nodes);
     view.setView(viewLat, viewLon);
     const QImage without = view.frame();
-    nodes << makeNode(1, nodeLat, nodeLon);
+    nodes.append(makeNode(1, nodeLat, nodeLon));
     const QImage with = view.frame();
 
     // The marker is about 45 pixels across; allow for perspective off the axis.
@@ -117,40 +149,46 @@ void TestSceneViewMarkers::markerPosition()
     QVERIFY2(box.isNull() || allowed.contains(box), qPrintable(describeBox(box)));
 }
 
-void TestSceneViewMarkers::nodeListIsReadOnEveryFrame()
+void TestSceneViewMarkers::markersFollowTheNodes()
 {
-    QList<Node> nodes{makeNode(3, 0, -20000)};
+    ShownNodes nodes;
+    Node node = makeNode(3, 0, -20000);
+    nodes.append(node);
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
     showScene(view, nodes);
     view.setView(0, 0);
     const QImage one = view.frame();
 
-    // Moving the node in the list moves the marker without handing the scene in again.
-    nodes[0].setLon(20000);
+    // Moving the node moves the marker without handing the scene in again.
+    node.setLon(20000);
+    nodes.update(node);
     const QImage moved = view.frame();
     const QRect box = differenceBox(one, moved);
     QVERIFY2(box.left() < 120 && box.right() > 280, qPrintable(describeBox(box)));
 
     nodes.clear();
     const QImage none = view.frame();
-    nodes << makeNode(3, 0, 20000);
+    nodes.append(makeNode(3, 0, 20000));
     QCOMPARE(differenceBox(moved, view.frame()), QRect());
     QVERIFY(!differenceBox(none, moved).isNull());
 }
 
 void TestSceneViewMarkers::typesWithoutPictureDrawNoMarker()
 {
-    QList<Node> nodes;
+    ShownNodes nodes;
     ProbeView view;
     QVERIFY(view.showAt(QSize(400, 400)));
     showScene(view, nodes);
     view.setView(0, 70000);
     const QImage without = view.frame();
-    nodes << makeNode(24, 0, 90000) << makeNode(-1, 0, 90000) << makeNode(1000, 0, 90000);
+    const Node first = makeNode(24, 0, 90000);
+    nodes.append(first);
+    nodes.append(makeNode(-1, 0, 90000));
+    nodes.append(makeNode(1000, 0, 90000));
     QCOMPARE(differenceBox(without, view.frame()), QRect());
     // Their selection marker still shows where they are.
-    view.setSelectedNode(nodes.at(0).id());
+    view.setSelectedNode(first.id());
     const QRect box = differenceBox(without, view.frame());
     QVERIFY2(!box.isNull() && QRect(272, 168, 65, 65).contains(box), qPrintable(describeBox(box)));
 }

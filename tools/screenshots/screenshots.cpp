@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,12 +163,13 @@ void Driver::clickScene(const QString &name)
 
 bool Driver::clickNode(const QString &title)
 {
-    auto *list = child<QListWidget>("node_listWidget");
+    auto *list = child<QListView>("node_listWidget");
     if (!list)
         return false;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text() == title) {
-            emit list->itemClicked(list->item(i));
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const QModelIndex row = list->model()->index(i, 0);
+        if (row.data().toString() == title) {
+            emit list->clicked(row);
             settle(600);
             return true;
         }
@@ -429,12 +431,13 @@ int Driver::run()
     shootNodeTypes();
 
     // The link to the garden has no title of its own; it is the other node of the hall.
-    auto *nodes = child<QListWidget>("node_listWidget");
+    auto *nodes = child<QListView>("node_listWidget");
     if (nodes) {
-        for (int i = 0; i < nodes->count(); ++i) {
-            const QString text = nodes->item(i)->text();
+        for (int i = 0; i < nodes->model()->rowCount(); ++i) {
+            const QModelIndex row = nodes->model()->index(i, 0);
+            const QString text = row.data().toString();
             if (text != QLatin1String("The old mill wheel") && text != QLatin1String("Welcome")) {
-                emit nodes->itemClicked(nodes->item(i));
+                emit nodes->clicked(row);
                 settle(500);
                 break;
             }

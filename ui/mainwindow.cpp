@@ -47,6 +47,7 @@ MainWindow::MainWindow(QWidget *parent)
     followSceneListRow();
     followNodeListRow();
     setUpKeysAndRecentProjects();
+    setUpJobs();
     setUpViewPreferences();
     placeOnScreen();
 }

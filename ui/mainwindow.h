@@ -6,6 +6,8 @@
 #include "processing/faces/sceneimage.h"
 #include "ui/progressdialog.h"
 #include "ui/webserver.h"
+#include "ui/work/jobrunner.h"
+#include "ui/work/scenebuildcontroller.h"
 
 #include <QFileDialog>
 #include <QMainWindow>
@@ -13,6 +15,7 @@
 #include <QUndoStack>
 
 class TourCommand;
+class QActionGroup;
 class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
@@ -114,8 +117,10 @@ private:
     void refreshScenes(const QString &id);
     void refreshNodes(const QString &id);
     bool changeScene(const QString &id);
-    ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews, bool buildPreviews,
-                       bool shrinkFullFaces, bool buildOnly);
+    // Long work runs through `jobs`; while it runs the commands that may not run
+    // meanwhile are disabled (ui/mainwindowbuild.cpp).
+    void setUpJobs();
+    void showWorkBusy(bool busy);
     void addScene();
     void deleteScene();
     void followSceneListRow();
@@ -139,7 +144,6 @@ private:
     void setUpViewPreferences();
 
     // Tour export (ui/mainwindowexport.cpp).
-    bool validateExport(const QString &outputFolder);
     void exportTour(bool marzipano);
     void offerExportedTour(const QString &folder, const QString &page);
 
@@ -149,8 +153,10 @@ protected:
 private:
     QFileDialog::Options fileDialogOptions;
     ProgressDialog progressDialog;
+    // Declared after the dialog they report to, so they go (and wait for their job) first.
+    JobRunner jobs{progressDialog};
+    SceneBuildController sceneBuilds{jobs};
     WebServer webServer;
-    SceneImage sceneImage;
     Tour tour;
     // Every change of the tour is a command on this stack; its clean state is the
     // saved state. Declared after the tour, which its commands refer to.
@@ -162,9 +168,10 @@ private:
     QString currentNodeId;
     int buildProgressOffset = 0;
     RecentProjects *recentProjects = nullptr;
-    // Set by WorkScope while long work runs; commands that start work or change the
-    // tour return at once while it is set.
+    // True while `jobs` runs a job (the commands are disabled then); a slot reached
+    // other than through its disabled widget or action still returns at once.
     bool workRunning = false;
+    QActionGroup *jobBlockedActions = nullptr;
 
     friend class MainWindowTest;
 };

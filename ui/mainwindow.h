@@ -154,7 +154,7 @@ private:
     QFileDialog::Options fileDialogOptions;
     ProgressDialog progressDialog;
     // Declared after the dialog they report to, so they go (and wait for their job) first.
-    JobRunner jobs{progressDialog};
+    JobRunner jobs{progressDialog, this};
     SceneBuildController sceneBuilds{jobs};
     WebServer webServer;
     Tour tour;

@@ -2,6 +2,7 @@
 
 #include "ui/progressdialog.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QThread>
 
@@ -31,6 +32,9 @@ bool JobRunner::start(const QString &title, int maximum, Work work, std::functio
     m_done = std::move(done);
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_progress.reset(new DialogJobProgress(m_dialog, m_cancel));
+    m_activeBefore = QApplication::activeWindow();
+    if (!m_activeBefore && qobject_cast<QWidget *>(parent()))
+        m_activeBefore = static_cast<QWidget *>(parent())->window();
     m_dialog.setTitle(title);
     if (!heading.isEmpty())
         m_dialog.setText1(heading);
@@ -69,6 +73,11 @@ void JobRunner::finish()
     if (m_dialog.cancelRequested())
         m_cancel->store(true);
     m_dialog.hide();
+    // The window system leaves the focus nowhere when a dialog goes that had it (or
+    // was still coming up): the window the user worked in takes it back.
+    if (m_activeBefore && m_activeBefore != &m_dialog && m_activeBefore->isVisible())
+        m_activeBefore->activateWindow();
+    m_activeBefore.clear();
     // Free before `done`, which may start the work that follows (an imported tour
     // shows its first scene). Its message boxes are modal: nothing else comes in.
     m_busy = false;

@@ -4,6 +4,7 @@
 #include "ui/dialogjobprogress.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -60,6 +61,9 @@ private:
     DialogJobProgress::CancelFlag m_cancel;
     std::unique_ptr<DialogJobProgress> m_progress;
     std::function<void()> m_done;
+    // The window that had the focus before the dialog came up (else the window the
+    // runner belongs to) gets it back.
+    QPointer<QWidget> m_activeBefore;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
 #include "shownwindow.h"
+#include "viewer/sceneviewwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,8 @@ int main(int argc, char *argv[])
     // The export of ten scenes, whose faces are built from their panoramas.
     {
         Tour &tour = MainWindowTest::tour(*window);
+        // The viewer reads the shown scene's nodes on every repaint: it lets go first.
+        window->findChild<SceneViewWidget *>(QStringLiteral("display"))->clearScene();
         tour.scenes().clear();
         for (int i = 0; i < small.size(); ++i) {
             Scene scene;

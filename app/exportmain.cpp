@@ -3,19 +3,14 @@
 #include "app/exportoptions.h"
 #include "app/terminalprogress.h"
 #include "app/toolmessages.h"
-#include "export/exportvalidation.h"
-#include "export/libraryfiles.h"
-#include "export/marzipanoexport.h"
-#include "export/pannellumexport.h"
+#include "export/exportpreparation.h"
 #include "model/tour.h"
-#include "processing/checks/panoramacheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -55,49 +50,39 @@ int main(int argc, char *argv[])
 
     const QString outputFolder = QDir::cleanPath(QFileInfo(options.outputFolder).absoluteFilePath());
     const QString projectFile = project.absoluteFilePath();
+    ExportPreparation preparation(tour, options.viewer == ExportOptions::Marzipano ? ExportPreparation::Marzipano
+                                                                                   : ExportPreparation::Pannellum);
     const QString invalid =
-        exportValidationError(tour, options.outputFolder.isEmpty() ? QString() : outputFolder, projectFile);
+        preparation.validationError(options.outputFolder.isEmpty() ? QString() : outputFolder, projectFile);
     if (!invalid.isEmpty()) {
         message(QStringLiteral("Error: ") + invalid);
         return ExitFailed;
     }
     // Every source is looked at before anything is written: a file that cannot be a
     // panorama ends the run now, naming it; an odd shape is worth a warning only.
-    for (const Scene &scene : tour.scenes()) {
-        const QFileInfo source(scene.imagePath());
-        // A source that is gone may have left faces behind; the export decides.
-        if (!source.exists() && !source.isSymLink())
-            continue;
-        const PanoramaCheck check = PanoramaCheck::inspect(source.filePath());
-        if (!check.isUsable()) {
-            message(QStringLiteral("Error Exporting Tour: ") + check.problem());
-            return ExitFailed;
-        }
-        if (!check.hasPanoramaRatio())
-            message(QStringLiteral("warning: ") + check.ratioWarning());
+    const QString problem = preparation.sourceProblem();
+    if (!problem.isEmpty()) {
+        message(QStringLiteral("Error Exporting Tour: ") + problem);
+        return ExitFailed;
     }
-    if (!QDir().mkpath(outputFolder)) {
+    for (const QString &warning : preparation.sourceWarnings())
+        message(QStringLiteral("warning: ") + warning);
+    if (!ExportPreparation::makeOutputFolder(outputFolder)) {
         message(QStringLiteral("cannot create the output folder ") + outputFolder);
         return ExitFailed;
     }
 
-    const bool marzipano = options.viewer == ExportOptions::Marzipano;
     TerminalProgress progress(stderr, isatty(fileno(stderr)));
-    std::unique_ptr<TourExport> exporter;
-    if (marzipano)
-        exporter.reset(new MarzipanoExport(tour, libraryFolder(MarzipanoExport::viewer.librarySuffix), progress));
-    else
-        exporter.reset(new PannellumExport(tour, libraryFolder(PannellumExport::viewer.librarySuffix), progress));
-    for (const QString &warning : exportWarnings(tour))
+    for (const QString &warning : preparation.tourWarnings())
         message(QStringLiteral("warning: ") + warning);
-    const ResultCode result = exporter->run(outputFolder, projectFile);
+    const ResultCode result = preparation.run(outputFolder, projectFile, progress);
     progress.finishLine();
 
     if (result != Success) {
-        message(QStringLiteral("Error Exporting Tour: ") + exporter->failureText(result));
+        message(QStringLiteral("Error Exporting Tour: ") + preparation.failureText(result));
         return ExitFailed;
     }
-    for (const QString &warning : exporter->warnings())
+    for (const QString &warning : preparation.runWarnings())
         message(QStringLiteral("warning: ") + warning);
     message(QStringLiteral("exported %1 scene(s) to %2").arg(tour.sceneCount()).arg(outputFolder));
     return ExitSuccess;

@@ -21,8 +21,8 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
     SceneImage image;
     progress.setProgress(0);
 
-    // The pipeline and the faces call processEvents and check their abort flags from
-    // their loops; every report they make is also the moment to look at the caller's
+    // The pipeline and the faces check their abort flags from their loops; every
+    // report they make is also the moment to look at the caller's
     // cancel request. The request is sticky, so an operation that clears its own flag
     // when it starts is stopped again at its first report.
     auto poll = [&image, &progress]() {
@@ -36,9 +36,13 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
     });
     connections << QObject::connect(&image, &SceneImage::percentUpdate, poll);
 
+    // A long decode makes no report: the canceller stops it directly.
+    progress.setCancelHandler([&image] { image.handleAbort(); });
+
     // Each face is cut into tiles as soon as it is built or loaded, and released.
     SceneTileStream stream(maxTileSize, patterns, sceneFolder, previewFaceSize, progress, image);
     tiles.result = image.streamScene(scene.imagePath(), stream);
+    progress.setCancelHandler(nullptr);
     tiles.detail = image.failureDetail();
     tiles.note = image.note();
     if (tiles.result == Success && progress.cancelRequested())

@@ -1,6 +1,7 @@
 #include "processing/backgroundjob.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <chrono>
 
@@ -31,16 +32,28 @@ int BackgroundJob::idealThreads()
     return int(qBound(1u, std::thread::hardware_concurrency(), 64u));
 }
 
+bool BackgroundJob::wait(const std::function<bool()> &stopWanted)
+{
+    return waitFor(stopWanted, false);
+}
+
 bool BackgroundJob::waitProcessingEvents(const std::function<bool()> &stopWanted)
 {
-    const bool eventLoop = QCoreApplication::instance() != nullptr;
+    const QCoreApplication *app = QCoreApplication::instance();
+    // Events of a worker thread are not this work's to serve: a queued call run from
+    // here would reach objects in the middle of their work.
+    return waitFor(stopWanted, app && QThread::currentThread() == app->thread());
+}
+
+bool BackgroundJob::waitFor(const std::function<bool()> &stopWanted, bool processEvents)
+{
     for (;;) {
-        if (eventLoop)
+        if (processEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!m_stop->load() && stopWanted && stopWanted())
             requestStop();
         std::unique_lock<std::mutex> lock(m_mutex);
-        // Short rounds: input and repaints are served about fifty times a second.
+        // Short rounds: a stop is heard, and progress told, about fifty times a second.
         if (m_finished.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_running == 0; }))
             break;
     }

@@ -10,9 +10,9 @@
 #include <vector>
 
 // Runs a piece of work on threads of its own (the same function on each, which
-// shares out the work itself) while the calling thread keeps processing its events, so the window stays painted and a
-// Cancel button is heard. The work is told to stop through a shared flag that it polls; the caller never returns before
-// the work has ended, so everything the work uses may live on the caller's stack.
+// shares out the work itself) while the calling thread waits for it. The work is told to stop through a shared flag
+// that it polls; the caller never returns before the work has ended, so everything the work uses may live on the
+// caller's stack.
 class BackgroundJob
 {
 public:
@@ -25,14 +25,19 @@ public:
     BackgroundJob(const BackgroundJob &) = delete;
     BackgroundJob &operator=(const BackgroundJob &) = delete;
 
-    // Processes events until the work ends. After each round `stopWanted` is asked
-    // (on the calling thread, so it may also report progress);
-    // once it answers true the stop flag is set (the work still runs to its end).
-    // Returns true when the stop flag was set.
+    // Blocks until the work ends, without processing any events, so it may be called
+    // from a worker thread. About fifty times a second `stopWanted` is asked (on the
+    // calling thread, so it may also report progress); once it answers true the stop
+    // flag is set (the work still runs to its end). Returns true when the stop flag was set.
+    bool wait(const std::function<bool()> &stopWanted);
+    // The same, but on the application's main thread the events are processed in
+    // between, for callers that still run there; on any other thread it is wait().
     bool waitProcessingEvents(const std::function<bool()> &stopWanted);
     void requestStop() { m_stop->store(true); }
 
 private:
+    bool waitFor(const std::function<bool()> &stopWanted, bool processEvents);
+
     StopFlag m_stop = std::make_shared<std::atomic<bool>>(false);
     std::mutex m_mutex;
     std::condition_variable m_finished;

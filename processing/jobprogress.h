@@ -3,8 +3,11 @@
 
 #include <QString>
 
-// What a long job (an export, a web-tour import) reports while it runs, and how it
-// learns that it should stop. The window answers with its progress dialog, the
+#include <functional>
+
+// What a long job (an export, a web-tour import, a scene build) reports while it
+// runs, and how it learns that it should stop. A job may run on a worker thread: the
+// editor's implementation is safe to call from there. The window answers with its progress dialog, the
 // command-line tools with lines on standard error; this base class itself is silent
 // and never asks to stop.
 class JobProgress
@@ -30,6 +33,10 @@ public:
     virtual void advanceProgressBase(int) { }
     // Polled from the long loops; once true the export ends with OperationCancelled.
     virtual bool cancelRequested() { return false; }
+    // Work that looks at cancelRequested() seldom (a long decode) says here how to stop
+    // it: the handler is called at once, possibly on another thread, when the user
+    // cancels, and never after an empty handler replaced it.
+    virtual void setCancelHandler(std::function<void()>) { }
 };
 
 #endif

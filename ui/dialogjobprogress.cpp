@@ -2,45 +2,57 @@
 
 #include "ui/progressdialog.h"
 
-DialogJobProgress::DialogJobProgress(ProgressDialog &dialog)
-    : dialog(dialog)
-{
-    connect(&dialog, SIGNAL(abortPressed()), this, SLOT(handleAbort()));
-}
+#include <QMetaObject>
 
-DialogJobProgress::~DialogJobProgress()
+DialogJobProgress::DialogJobProgress(ProgressDialog &dialog, CancelFlag cancel)
+    : dialog(&dialog)
+    , cancel(std::move(cancel))
 {
-    disconnect(&dialog, SIGNAL(abortPressed()), this, SLOT(handleAbort()));
 }
 
 void DialogJobProgress::setText1(const QString &text)
 {
-    dialog.setText1(text);
+    lastPercent = -1;
+    ProgressDialog *d = dialog;
+    QMetaObject::invokeMethod(d, [d, text] { d->setText1(text); }, Qt::QueuedConnection);
 }
 
 void DialogJobProgress::setText2(const QString &text)
 {
-    dialog.setText2(text);
+    ProgressDialog *d = dialog;
+    QMetaObject::invokeMethod(d, [d, text] { d->setText2(text); }, Qt::QueuedConnection);
 }
 
 void DialogJobProgress::setProgress(int percent)
 {
-    dialog.setProgress(percent);
+    if (percent == lastPercent)
+        return;
+    lastPercent = percent;
+    ProgressDialog *d = dialog;
+    QMetaObject::invokeMethod(d, [d, percent] { d->setProgress(percent); }, Qt::QueuedConnection);
 }
 
 void DialogJobProgress::advanceProgressBase(int step)
 {
-    dialog.advanceProgressBase(step);
+    lastPercent = -1;
+    ProgressDialog *d = dialog;
+    QMetaObject::invokeMethod(d, [d, step] { d->advanceProgressBase(step); }, Qt::QueuedConnection);
 }
 
-// The dialog also keeps a Cancel pressed before this object was connected to it,
-// while it was coming up.
 bool DialogJobProgress::cancelRequested()
 {
-    return cancelled || dialog.cancelRequested();
+    return cancel->load();
 }
 
-void DialogJobProgress::handleAbort()
+void DialogJobProgress::setCancelHandler(std::function<void()> newHook)
 {
-    cancelled = true;
+    const std::lock_guard<std::mutex> lock(hookMutex);
+    hook = std::move(newHook);
+}
+
+void DialogJobProgress::runCancelHandler()
+{
+    const std::lock_guard<std::mutex> lock(hookMutex);
+    if (hook)
+        hook();
 }

@@ -48,6 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
     followSceneListRow();
     setUpKeysAndRecentProjects();
+    setUpJobs();
     setUpViewPreferences();
     placeOnScreen();
 }

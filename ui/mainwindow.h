@@ -6,6 +6,8 @@
 #include "processing/faces/sceneimage.h"
 #include "ui/progressdialog.h"
 #include "ui/webserver.h"
+#include "ui/work/jobrunner.h"
+#include "ui/work/scenebuildcontroller.h"
 
 #include <QFileDialog>
 #include <QMainWindow>
@@ -14,6 +16,7 @@
 
 class NodeEditor;
 class TourCommand;
+class QActionGroup;
 class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
@@ -96,8 +99,10 @@ private:
     QListWidgetItem *findListWidgetById(QListWidget *list, const QString &id);
     void refreshScenes(const QString &id);
     bool changeScene(const QString &id);
-    ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews, bool buildPreviews,
-                       bool shrinkFullFaces, bool buildOnly);
+    // Long work runs through `jobs`; while it runs the commands that may not run
+    // meanwhile are disabled (ui/mainwindowbuild.cpp).
+    void setUpJobs();
+    void showWorkBusy(bool busy);
     void addScene();
     void deleteScene();
     void followSceneListRow();
@@ -120,7 +125,6 @@ private:
     void setUpViewPreferences();
 
     // Tour export (ui/mainwindowexport.cpp).
-    bool validateExport(const QString &outputFolder);
     void exportTour(bool marzipano);
     void offerExportedTour(const QString &folder, const QString &page);
 
@@ -130,8 +134,10 @@ protected:
 private:
     QFileDialog::Options fileDialogOptions;
     ProgressDialog progressDialog;
+    // Declared after the dialog they report to, so they go (and wait for their job) first.
+    JobRunner jobs{progressDialog, this};
+    SceneBuildController sceneBuilds{jobs};
     WebServer webServer;
-    SceneImage sceneImage;
     // The tour as everything edits it; `tour` is its read-only face.
     TourDocument document;
     const Tour &tour = document.tour();
@@ -146,9 +152,10 @@ private:
     NodeEditor *nodeEditor = nullptr;
     int buildProgressOffset = 0;
     RecentProjects *recentProjects = nullptr;
-    // Set by WorkScope while long work runs; commands that start work or change the
-    // tour return at once while it is set.
+    // True while `jobs` runs a job (the commands are disabled then); a slot reached
+    // other than through its disabled widget or action still returns at once.
     bool workRunning = false;
+    QActionGroup *jobBlockedActions = nullptr;
 
     friend class MainWindowTest;
 };

@@ -1,28 +1,22 @@
 // Batch build: the full-size cube faces of every scene, one scene after the other.
 #include "ui/mainwindow.h"
 
-#include "ui/workscope.h"
+#include "ui/work/scenebuildjob.h"
 
 #include "ui/logging.h"
 #include <QMessageBox>
 #include <QStatusBar>
 
-// Builds only what is missing on disk and loads nothing, so the scene on display and
-// the window's own scene image stay as they are.
+#include <memory>
+
+// Builds only what is missing on disk and loads nothing, so the scene on display
+// stays as it is. The work runs on a worker thread, with a scene image of its own.
 void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
 {
-    if (workRunning)
-        return;
-    const WorkScope busy(workRunning);
     qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered()";
 
+    // The list is taken once, when the command is given.
     const int count = tour.sceneCount();
-    SceneImage image;
-    progressDialog.setTitle(tr("Batch Scene Build"));
-    progressDialog.setMaximum(100 * count);
-    progressDialog.showDialog();
-
-    // The list is taken once: the progress dialog pumps events while scenes build.
     QStringList imagePaths;
     QStringList sceneNames;
     for (int i = 0; i < count; ++i) {
@@ -30,24 +24,34 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
         sceneNames << tour.scene(i).sceneName();
     }
 
-    ResultCode result = Success;
-    buildProgressOffset = 0;
-    for (int i = 0; i < count && result == Success; ++i) {
-        progressDialog.setText1(tr("Building Scene: ") + sceneNames.at(i));
-        connect(&image, SIGNAL(percentUpdate(int)), this, SLOT(handleBuildHiresPercentUpdate(int)));
-        result = DoBuild(imagePaths.at(i), &image, i, false, false, true, true);
-        disconnect(&image, SIGNAL(percentUpdate(int)), this, SLOT(handleBuildHiresPercentUpdate(int)));
-        buildProgressOffset += 100;
-    }
-    progressDialog.hide();
-
-    // Cancel is what the user asked for: told in the status bar, not as an error.
-    if (result == Success)
-        statusBar()->clearMessage();
-    else if (result == OperationCancelled)
-        statusBar()->showMessage(tr("Batch build cancelled. Faces built so far are kept."));
-    else if (result != Success)
-        QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(result, image.failureDetail()),
-                              QMessageBox::Ok);
-    qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered complete";
+    struct Outcome
+    {
+        ResultCode result = Success;
+        QString detail;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const QString heading = tr("Building Scene: ");
+    const auto work = [outcome, imagePaths, sceneNames, heading](DialogJobProgress &progress) {
+        for (int i = 0; i < imagePaths.size() && outcome->result == Success; ++i) {
+            progress.setText1(heading + sceneNames.at(i));
+            SceneImage image;
+            // Each scene fills its own stretch of 100 on the bar.
+            outcome->result = runSceneBuild(&image, imagePaths.at(i), {false, false, true, true}, progress,
+                                            [&progress](int percent) { progress.setProgress(percent); });
+            outcome->detail = image.failureDetail();
+            progress.advanceProgressBase(100);
+        }
+    };
+    const auto done = [this, outcome] {
+        // Cancel is what the user asked for: told in the status bar, not as an error.
+        if (outcome->result == Success)
+            statusBar()->clearMessage();
+        else if (outcome->result == OperationCancelled)
+            statusBar()->showMessage(tr("Batch build cancelled. Faces built so far are kept."));
+        else
+            QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(outcome->result, outcome->detail),
+                                  QMessageBox::Ok);
+        qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered complete";
+    };
+    jobs.start(tr("Batch Scene Build"), 100 * count, work, done);
 }

@@ -1,34 +1,38 @@
-// Runs a scene image pipeline under the progress dialog.
+// Long work of the window: the runner's busy state, and the progress forwarding slots.
 #include "ui/mainwindow.h"
 
-#include "ui/logging.h"
+#include "ui_mainwindow.h"
 
-ResultCode MainWindow::DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews,
-                               bool buildPreviews, bool shrinkFullFaces, bool buildOnly)
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+// While a job runs, nothing may change the tour or start other work: the central
+// widgets and every action but the harmless ones are disabled, as a group, so that
+// each keeps the state it had of its own and gets it back afterwards.
+void MainWindow::setUpJobs()
 {
-    qCDebug(lcUi) << "DoBuild( " << imagePath << index;
-    if (!image)
-        return InvalidPointer;
-    // A Cancel pressed before the work was connected (while the dialog came up, or
-    // between two scenes of a batch) reached no scene image; it still counts.
-    if (progressDialog.cancelRequested()) {
-        qCDebug(lcUi) << "DoBuild complete";
-        return OperationCancelled;
+    jobBlockedActions = new QActionGroup(this);
+    jobBlockedActions->setExclusive(false);
+    const QList<QAction *> harmless{ui->action_About, ui->action_Web_Server, ui->action_Load_Hi_Res_If_Avail};
+    for (QAction *menu : ui->menuBar->actions()) {
+        if (!menu->menu())
+            continue;
+        // A submenu (Recent Projects) goes as a whole, with what is added to it later.
+        for (QAction *action : menu->menu()->actions()) {
+            if (!harmless.contains(action) && !action->isSeparator() && !action->actionGroup())
+                jobBlockedActions->addAction(action);
+        }
     }
+    connect(&jobs, &JobRunner::busyChanged, this, &MainWindow::showWorkBusy);
+}
 
-    connect(image, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
-    connect(&progressDialog, SIGNAL(abortPressed()), image, SLOT(handleAbort()));
-
-    ResultCode result = image->loadScene(imagePath, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
-
-    disconnect(&progressDialog, SIGNAL(abortPressed()), image, SLOT(handleAbort()));
-    disconnect(image, SIGNAL(progressUpdate(QString)), this, SLOT(handleProgressUpdate(QString)));
-    // So does one pressed after the work last looked at its abort flag (a long
-    // decode looks at nothing): the user asked to stop, and is told it stopped.
-    if (result == Success && progressDialog.cancelRequested())
-        result = OperationCancelled;
-    qCDebug(lcUi) << "DoBuild complete";
-    return result;
+void MainWindow::showWorkBusy(bool busy)
+{
+    workRunning = busy;
+    jobBlockedActions->setEnabled(!busy);
+    // The viewer goes with the lists: a dragged hotspot is a node edit. It keeps painting.
+    ui->centralWidget->setEnabled(!busy);
 }
 
 void MainWindow::handleProgressUpdate(QString message)

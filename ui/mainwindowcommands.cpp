@@ -29,7 +29,13 @@ void MainWindow::on_actionE_xit_triggered()
 // unsaved changes are asked about first.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (workRunning || !settleUnsavedChanges()) {
+    if (jobs.isBusy()) {
+        // Work in progress is asked to stop; the window closes when asked again.
+        jobs.cancel();
+        event->ignore();
+        return;
+    }
+    if (!settleUnsavedChanges()) {
         event->ignore();
         return;
     }

@@ -1,31 +1,16 @@
 // Tour > Export Marzipano and Tour > Export Panellum: the folder dialog, validation
-// and the progress dialog around the export engine. ("Panellum" is the menu text's
+// and the export run as a job under the progress dialog. ("Panellum" is the menu text's
 // historical spelling, kept on purpose.)
 #include "ui/mainwindow.h"
 
-#include "export/exportvalidation.h"
-#include "export/libraryfiles.h"
-#include "export/marzipanoexport.h"
-#include "export/pannellumexport.h"
-#include "ui/dialogjobprogress.h"
+#include "export/exportpreparation.h"
 #include "ui/settingskeys.h"
-#include "ui/workscope.h"
 
 #include "ui/logging.h"
 #include <QMessageBox>
 #include <QSettings>
 
 #include <memory>
-
-bool MainWindow::validateExport(const QString &outputFolder)
-{
-    const QString project = settings->value(SettingsKeys::lastFileName, QString()).toString();
-    const QString message = exportValidationError(tour, outputFolder, project);
-    if (message.isEmpty())
-        return true;
-    QMessageBox::critical(this, QStringLiteral("Error"), message, QMessageBox::Ok);
-    return false;
-}
 
 void MainWindow::on_action_ExportMarzipano_triggered()
 {
@@ -43,12 +28,13 @@ void MainWindow::on_action_ExportPanellum_triggered()
 
 void MainWindow::exportTour(bool marzipano)
 {
-    if (workRunning)
+    if (jobs.isBusy())
         return;
-    const WorkScope busy(workRunning);
-
-    const ExportViewer &viewer = marzipano ? MarzipanoExport::viewer : PannellumExport::viewer;
-    const QString library = libraryFolder(viewer.librarySuffix);
+    // The export works on its own copy of the tour, taken now: the run goes on a
+    // worker thread, and nothing done meanwhile can change what it exports.
+    const auto preparation = std::make_shared<ExportPreparation>(
+        tour, marzipano ? ExportPreparation::Marzipano : ExportPreparation::Pannellum);
+    const ExportViewer &viewer = preparation->viewer();
     const QString lastFolder = settings->value(SettingsKeys::lastOutputFolder, QString()).toString();
     const QString folder = QFileDialog::getExistingDirectory(this, tr(viewer.folderDialogTitle), lastFolder,
                                                              fileDialogOptions | QFileDialog::ShowDirsOnly
@@ -56,37 +42,48 @@ void MainWindow::exportTour(bool marzipano)
     // A cancelled pick is the user changing their mind, not an error.
     if (folder.isEmpty())
         return;
-    if (!validateExport(folder))
-        return;
-
-    progressDialog.setTitle(QString::fromLatin1(viewer.progressTitle));
-    progressDialog.showDialog();
-    progressDialog.setMaximum((tour.sceneCount() + 2) * 100);
-    progressDialog.setProgressBase(0);
-    settings->setValue(SettingsKeys::lastOutputFolder, folder);
-
-    // The progress dialog lets events through while the export runs; it works on a
-    // copy so nothing that slips through can change the tour under it.
-    const Tour snapshot = tour;
     const QString project = settings->value(SettingsKeys::lastFileName, QString()).toString();
-    DialogJobProgress progress(progressDialog);
-    std::unique_ptr<TourExport> exporter;
-    if (marzipano)
-        exporter.reset(new MarzipanoExport(snapshot, library, progress));
-    else
-        exporter.reset(new PannellumExport(snapshot, library, progress));
-    const ResultCode result = exporter->run(folder, project);
-
-    // The dialog goes first, so the error box is not hidden behind it.
-    progressDialog.hide();
-    if (result != Success) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), exporter->failureText(result),
-                              QMessageBox::Ok);
+    const QString invalid = preparation->validationError(folder, project);
+    if (!invalid.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("Error"), invalid, QMessageBox::Ok);
         return;
     }
-    // Worth knowing, not worth stopping for: the tour works without them.
-    const QStringList warnings = exportWarnings(snapshot) + exporter->warnings();
-    if (!warnings.isEmpty())
-        QMessageBox::warning(this, tr("Export Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Ok);
-    offerExportedTour(folder, QString::fromLatin1(viewer.page));
+    settings->setValue(SettingsKeys::lastOutputFolder, folder);
+
+    struct Outcome
+    {
+        ResultCode result = Success;
+        QString failure;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto work = [preparation, outcome, folder, project](DialogJobProgress &progress) {
+        const QString problem = preparation->sourceProblem();
+        if (!problem.isEmpty()) {
+            outcome->result = ReadEquirectangularFailed;
+            outcome->failure = problem;
+            return;
+        }
+        if (!ExportPreparation::makeOutputFolder(folder)) {
+            outcome->result = WriteFailed;
+            outcome->failure = resultMessage(WriteFailed);
+            return;
+        }
+        outcome->result = preparation->run(folder, project, progress);
+        if (outcome->result != Success)
+            outcome->failure = preparation->failureText(outcome->result);
+    };
+    const auto done = [this, preparation, outcome, folder] {
+        if (outcome->result != Success) {
+            QMessageBox::critical(nullptr, QStringLiteral("Error Exporting Tour: "), outcome->failure,
+                                  QMessageBox::Ok);
+            return;
+        }
+        // Worth knowing, not worth stopping for: the tour works without them.
+        const QStringList warnings =
+            preparation->sourceWarnings() + preparation->tourWarnings() + preparation->runWarnings();
+        if (!warnings.isEmpty())
+            QMessageBox::warning(this, tr("Export Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Ok);
+        offerExportedTour(folder, QString::fromLatin1(preparation->viewer().page));
+    };
+    jobs.start(QString::fromLatin1(viewer.progressTitle), (preparation->tour().sceneCount() + 2) * 100, work, done);
 }

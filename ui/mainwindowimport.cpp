@@ -5,7 +5,6 @@
 #include "ui/dialogjobprogress.h"
 #include "ui/importprojectname.h"
 #include "ui/settingskeys.h"
-#include "ui/workscope.h"
 #include "webimport/webtour.h"
 #include "webimport/webtourimport.h"
 #include "webimport/webtourreader.h"
@@ -17,14 +16,16 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 // The scene count is not known before the tour is read, so the bar shows each scene
 // on its own.
-class ImportDialogProgress : public DialogJobProgress
+class ImportDialogProgress : public ForwardingJobProgress
 {
 public:
-    using DialogJobProgress::DialogJobProgress;
+    using ForwardingJobProgress::ForwardingJobProgress;
     void advanceProgressBase(int) override { }
 };
 
@@ -57,7 +58,7 @@ QString suggestedProjectFile(const QString &tourFile)
 
 void MainWindow::on_action_Import_Web_Tour_triggered()
 {
-    if (workRunning)
+    if (jobs.isBusy())
         return;
     qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered()";
     if (!settleUnsavedChanges()) {
@@ -101,29 +102,31 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
         return;
     }
 
-    bool imported = false;
-    QString error;
-    QStringList notes;
+    struct Outcome
     {
-        const WorkScope busy(workRunning);
-        progressDialog.setTitle(tr("Importing Web Tour"));
-        progressDialog.showDialog();
-        progressDialog.setMaximum(100);
-        progressDialog.setProgressBase(0);
-        ImportDialogProgress progress(progressDialog);
+        bool imported = false;
+        QString error;
+        QStringList notes;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto work = [outcome, tourFile, projectFile, overwrite](DialogJobProgress &dialogProgress) {
+        ImportDialogProgress progress(dialogProgress);
         WebTourImport import(progress);
-        imported = import.run(tourFile, projectFile, overwrite);
-        error = import.error();
-        notes = import.notes();
-        progressDialog.hide();
-    }
-    if (!imported) {
-        QMessageBox::critical(this, tr("Error Importing Tour"), error, QMessageBox::Ok);
+        outcome->imported = import.run(tourFile, projectFile, overwrite);
+        outcome->error = import.error();
+        outcome->notes = import.notes();
+    };
+    const auto done = [this, outcome, projectFile] {
+        if (!outcome->imported) {
+            QMessageBox::critical(this, tr("Error Importing Tour"), outcome->error, QMessageBox::Ok);
+            qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+            return;
+        }
+        loadProject(projectFile);
+        if (!outcome->notes.isEmpty())
+            QMessageBox::information(this, tr("Web Tour Imported"), outcome->notes.join(QLatin1Char('\n')),
+                                     QMessageBox::Ok);
         qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
-        return;
-    }
-    loadProject(projectFile);
-    if (!notes.isEmpty())
-        QMessageBox::information(this, tr("Web Tour Imported"), notes.join(QLatin1Char('\n')), QMessageBox::Ok);
-    qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+    };
+    jobs.start(tr("Importing Web Tour"), 100, work, done);
 }

@@ -8,7 +8,6 @@
 #include "ui/nodes/nodeeditor.h"
 #include "ui_mainwindow.h"
 #include "ui/settingskeys.h"
-#include "ui/workscope.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
@@ -123,11 +122,10 @@ void MainWindow::refreshScenes(const QString &id)
 // and the viewer always name the same scene.
 bool MainWindow::changeScene(const QString &id)
 {
-    // The build owns sceneImage and its face folder from start to end; a second
-    // change started from the events it pumps would swap both under it.
-    if (workRunning)
+    // One job at a time: the commands that could start another are disabled while
+    // one runs, but this is also reached from code.
+    if (jobs.isBusy())
         return false;
-    const WorkScope busy(workRunning);
     qCDebug(lcUi) << "changeScene( " << id << ")";
     const Scene &scene = tour.sceneById(id);
     if (!scene.isValid()) {
@@ -140,31 +138,31 @@ bool MainWindow::changeScene(const QString &id)
     // Full-size faces are shown when they are there; a scene without them (one just
     // imported, say) shows its preview, and the status bar says so.
     const bool hiResAsked = ui->action_Load_Hi_Res_If_Avail->isChecked();
-    bool hiRes = hiResAsked && sceneImage.hasFullFaces(imagePath);
 
-    progressDialog.setTitle(tr("Changing Scene"));
-    progressDialog.setText1(tr("Loading Scene: ") + sceneName);
-    progressDialog.setMaximum(100);
-    progressDialog.showDialog();
+    // The faces are built on a worker thread; the window waits for them with its
+    // commands disabled, and shows them here.
+    SceneBuildResult built;
+    built.result = OperationCancelled;
+    const QMetaObject::Connection taken =
+        connect(&sceneBuilds, &SceneBuildController::finished, this, [&built](const SceneBuildResult &r) { built = r; });
+    if (sceneBuilds.start(id, imagePath,
+                          hiResAsked ? SceneBuildController::ShowFullSizeIfBuilt : SceneBuildController::ShowPreview,
+                          sceneName))
+        jobs.waitUntilIdle();
+    disconnect(taken);
+    const ResultCode result = built.result;
+    const bool hiRes = built.fullSize;
+    Face faces[6];
+    for (int i = 0; i < built.faces.size() && i < 6; ++i)
+        static_cast<QImage &>(faces[i]) = built.faces.at(i);
 
-    connect(&sceneImage, SIGNAL(percentUpdate(int)), this, SLOT(handleChangeScenePercentUpdate(int)));
-    ResultCode result = DoBuild(imagePath, &sceneImage, 0, !hiRes, true, true, false);
-    if (hiRes && result != Success && result != OperationCancelled) {
-        // Full-size faces that cannot be read are no reason to show nothing.
-        hiRes = false;
-        result = DoBuild(imagePath, &sceneImage, 0, true, true, true, false);
-    }
-    disconnect(&sceneImage, SIGNAL(percentUpdate(int)), this, SLOT(handleChangeScenePercentUpdate(int)));
-
-    // The progress dialog pumps events, so the tour may in principle have changed;
-    // look the scene up again rather than trusting the reference taken above.
+    // The tour is looked up again rather than trusting the reference taken above.
     const Scene &shown = tour.sceneById(id);
     const bool ok = result == Success && shown.isValid();
     QString shownId = id;
     int northOffset = 0;
     if (ok) {
-        ui->display->setScene(shown.nodes(), sceneImage.face(0), sceneImage.face(1), sceneImage.face(2),
-                              sceneImage.face(3), sceneImage.face(4), sceneImage.face(5));
+        ui->display->setScene(shown.nodes(), faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
         northOffset = shown.northOffsetLon();
         if (hiResAsked && !hiRes)
             statusBar()->showMessage(tr("Showing the preview of \"%1\": its full-size faces are not built yet "
@@ -173,9 +171,7 @@ bool MainWindow::changeScene(const QString &id)
         else
             statusBar()->clearMessage();
     } else {
-        // The error box must not sit on top of a progress dialog that still shows.
-        progressDialog.hide();
-        QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result, sceneImage.failureDetail()),
+        QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result, built.failureDetail),
                               QMessageBox::Ok);
         // The viewer still holds the faces of the scene shown before; it stays.
         const Scene &before = tour.sceneById(previousId);
@@ -191,7 +187,6 @@ bool MainWindow::changeScene(const QString &id)
     refreshScenes(shownId);
     ui->display->setNorthOffset(northOffset);
     nodeEditor->setScene(shownId);
-    progressDialog.hide();
     qCDebug(lcUi) << "changeScene complete";
     return ok;
 }

@@ -3,7 +3,6 @@
 #include "ui_progressdialog.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
 
@@ -21,7 +20,6 @@ void ProgressDialog::setTitle(const QString &title)
     setWindowTitle(title);
     ui->text1->clear();
     ui->text2->clear();
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::setMaximum(int maximum)
@@ -36,40 +34,34 @@ void ProgressDialog::showDialog()
 {
     m_cancelRequested = false;
     show();
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::setText1(const QString &text)
 {
     ui->text1->setText(text);
     ui->text2->clear();
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::setText2(const QString &text)
 {
     ui->text2->setText(text);
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::setProgress(int progress)
 {
     ui->progressBar->setValue(m_progressBase + progress);
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::setProgressBase(int base)
 {
     ui->progressBar->setValue(base);
     m_progressBase = base;
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::advanceProgressBase(int step)
 {
     m_progressBase += step;
     ui->progressBar->setValue(m_progressBase);
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::on_buttonBox_rejected()

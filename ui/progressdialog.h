@@ -9,9 +9,9 @@ namespace Ui {
 class ProgressDialog;
 }
 
-// The one progress window of the editor. Long work runs on the GUI thread; every
-// report made here also lets Qt process pending events, which keeps the interface
-// painted and the Cancel button usable.
+// The one progress window of the editor. Long work runs on a worker thread (see
+// JobRunner) and its reports reach this dialog as queued calls on the GUI thread,
+// whose event loop keeps running: the dialog never processes events itself.
 class ProgressDialog : public QDialog
 {
     Q_OBJECT
@@ -30,9 +30,8 @@ public:
 
     int progressBase() const { return m_progressBase; }
     // True once Cancel (or Escape, or the close button) was pressed since the last
-    // showDialog. The work only hears abortPressed() while it is connected and
-    // polling; a press that came before, or in between two steps, is kept here so
-    // that the caller still ends the work as cancelled.
+    // showDialog. A press that came before the work was started, or in between two
+    // steps, is kept here so that the caller still ends the work as cancelled.
     bool cancelRequested() const { return m_cancelRequested; }
 
 signals:

@@ -99,7 +99,9 @@ bool MapPairLock::waitForBuildTurn(const std::function<bool()> &stopWanted)
             break;
         if (errno != EWOULDBLOCK)
             return true; // no lock to be had (a read-only cache): build unguarded
-        QCoreApplication::processEvents();
+        // Only the main thread's events are served here; a worker thread has none of its own to serve.
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            QCoreApplication::processEvents();
         if (stopWanted())
             return false;
         QThread::msleep(50);

@@ -3,6 +3,13 @@
 
 #include "ui/mainwindow.h"
 #include "ui/nodes/nodeeditor.h"
+#include "ui/work/scenebuildjob.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
 
 // Reaches the window's private state for checks that widgets cannot show.
 class MainWindowTest
@@ -22,7 +29,6 @@ public:
     static QString currentNodeId(MainWindow &w) { return w.nodeEditor->currentNodeId(); }
     static NodeEditor &nodeEditor(MainWindow &w) { return *w.nodeEditor; }
     static ProgressDialog &progressDialog(MainWindow &w) { return w.progressDialog; }
-    static SceneImage &sceneImage(MainWindow &w) { return w.sceneImage; }
     static QFileDialog::Options fileDialogOptions(MainWindow &w) { return w.fileDialogOptions; }
     static void refreshScenes(MainWindow &w, const QString &id) { w.refreshScenes(id); }
     // Lists the nodes of the scene the window shows and makes the node `id` current, as
@@ -33,15 +39,47 @@ public:
         w.nodeEditor->setCurrentNode(id);
     }
     static void changeScene(MainWindow &w, const QString &id) { w.changeScene(id); }
-    static ResultCode doBuild(MainWindow &w, const QString &path, SceneImage *image)
+    static ResultCode doBuild(MainWindow &, const QString &path, SceneImage *image)
     {
-        return w.DoBuild(path, image, 0, true, true, true, false);
+        JobProgress silent;
+        return runSceneBuild(image, path, {true, true, true, false}, silent, nullptr);
     }
     static void setBuildProgressOffset(MainWindow &w, int offset) { w.buildProgressOffset = offset; }
     static WebServer &webServer(MainWindow &w) { return w.webServer; }
     static QUndoStack &undoStack(MainWindow &w) { return w.undoStack; }
-    static bool workRunning(MainWindow &w) { return w.workRunning; }
-    static void setWorkRunning(MainWindow &w, bool running) { w.workRunning = running; }
+    static JobRunner &jobs(MainWindow &w) { return w.jobs; }
+    static SceneBuildController &sceneBuilds(MainWindow &w) { return w.sceneBuilds; }
+    static bool workRunning(MainWindow &w) { return w.jobs.isBusy(); }
+    // Keeps a job of no work running until called with false, so that checks can be
+    // made while the window is busy.
+    static void setWorkRunning(MainWindow &w, bool running)
+    {
+        static std::atomic<bool> release{false};
+        if (running) {
+            release = false;
+            w.jobs.start(QStringLiteral("Test"), 0,
+                         [](DialogJobProgress &progress) {
+                             while (!release.load() && !progress.cancelRequested())
+                                 QThread::msleep(2);
+                         },
+                         nullptr);
+            return;
+        }
+        release = true;
+        waitForWork(w);
+    }
+    // Waits, serving events, until the job started last has ended and its result was
+    // shown; false when it still runs after `timeout` milliseconds.
+    static bool waitForWork(MainWindow &w, int timeout = 120000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (w.jobs.isBusy() && clock.elapsed() < timeout)
+            QTest::qWait(5);
+        // The result is shown once the runner is free; give its boxes their turn.
+        QCoreApplication::processEvents();
+        return !w.jobs.isBusy();
+    }
 };
 
 #endif

@@ -59,7 +59,12 @@ private slots:
     void emptyTourShowsNothing();
 
 private:
-    void trigger() { window->findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger(); }
+    // The build runs as a job: the command returns at once, the result comes later.
+    void trigger()
+    {
+        window->findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
+        QVERIFY(MainWindowTest::waitForWork(*window));
+    }
     ProgressDialog &progress() { return MainWindowTest::progressDialog(*window); }
 
     MainWindow *window = nullptr;

@@ -3,6 +3,7 @@
 #include "exportfixture.h"
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "processing/files/wholefile.h"
 #include "shownwindow.h"
 
 #include "ui/settingskeys.h"
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,7 +53,12 @@ private slots:
     void openInBrowser();
 
 private:
-    void trigger(const char *action) { window->findChild<QAction *>(action)->trigger(); }
+    // An export runs as a job: the command returns at once, the result comes later.
+    void trigger(const char *action)
+    {
+        window->findChild<QAction *>(action)->trigger();
+        QVERIFY(MainWindowTest::waitForWork(*window));
+    }
     ProgressDialog &progress() { return MainWindowTest::progressDialog(*window); }
     const Tour &tour() { return MainWindowTest::tour(*window); }
     void addScenes(int faceSize);
@@ -248,6 +255,18 @@ void ExportMenuTest::cancelDuringTiles()
     QVERIFY(!QFile::exists(dir->filePath("Hall")));
     QVERIFY(!QFile::exists(dir->filePath("ptour.js")));
     QVERIFY(!progress().isVisible());
+    // What the run finished is whole: no temporary file is left, and every picture reads.
+    QDirIterator it(dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int pictures = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QVERIFY2(!it.fileName().startsWith(WholeFile::temporaryPrefix()), qPrintable(path));
+        if (path.endsWith(".jpg") || path.endsWith(".png")) {
+            QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+            ++pictures;
+        }
+    }
+    QVERIFY(pictures > 0);
 }
 
 void ExportMenuTest::busyWindowIgnoresTheCommand()
@@ -255,8 +274,11 @@ void ExportMenuTest::busyWindowIgnoresTheCommand()
     addScenes(256);
     watcher->fileAnswers << dir->path();
     MainWindowTest::setWorkRunning(*window, true);
-    trigger("action_ExportMarzipano");
-    trigger("action_ExportPanellum");
+    // Disabled while other work runs: neither the action nor the slot starts anything.
+    QVERIFY(!window->findChild<QAction *>("action_ExportMarzipano")->isEnabled());
+    QVERIFY(!window->findChild<QAction *>("action_ExportPanellum")->isEnabled());
+    window->findChild<QAction *>("action_ExportMarzipano")->trigger();
+    QMetaObject::invokeMethod(window, "on_action_ExportPanellum_triggered");
     MainWindowTest::setWorkRunning(*window, false);
     QCOMPARE(watcher->fileDialogTitles, QStringList());
     QCOMPARE(watcher->messages, QStringList());

@@ -61,6 +61,7 @@ void ImportMenuTest::importOpensTheNewProject()
     ModalWatcher watcher;
     watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("lighthouse");
     window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
+    QVERIFY(MainWindowTest::waitForWork(*window));
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join('\n')));
 
     const Tour &tour = MainWindowTest::tour(*window);
@@ -89,6 +90,7 @@ void ImportMenuTest::badTourIsReported()
     ModalWatcher watcher;
     watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("out/broken.vtp");
     window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
+    QVERIFY(MainWindowTest::waitForWork(*window));
     QCOMPARE(watcher.messages.size(), 1);
     QVERIFY2(
         watcher.messages.first().startsWith("Error Importing Tour|\"index.html\": the configuration cannot be read"),
@@ -112,6 +114,7 @@ void ImportMenuTest::existingProjectIsReplacedOnlyWhenConfirmed()
         watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("lighthouse");
         watcher.questionAnswers << QMessageBox::No;
         window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
+        QVERIFY(MainWindowTest::waitForWork(*window));
         QCOMPARE(watcher.messages.size(), 1);
         QVERIFY2(watcher.messages.first().startsWith("Import Web Tour|" + dir.filePath("lighthouse.vtp")),
                  qPrintable(watcher.messages.first()));
@@ -127,6 +130,7 @@ void ImportMenuTest::existingProjectIsReplacedOnlyWhenConfirmed()
         watcher.fileAnswers << dir.filePath("site/index.html") << dir.filePath("lighthouse");
         watcher.questionAnswers << QMessageBox::Yes;
         window->findChild<QAction *>("action_Import_Web_Tour")->trigger();
+        QVERIFY(MainWindowTest::waitForWork(*window));
         QCOMPARE(watcher.messages.size(), 1);
         QCOMPARE(MainWindowTest::tour(*window).title(), QStringLiteral("Lighthouse"));
         QVERIFY(QFileInfo::exists(dir.filePath("lighthouse-panoramas/01-scene.png")));

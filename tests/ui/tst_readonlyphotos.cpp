@@ -48,6 +48,7 @@ void ReadOnlyPhotosTest::importAndBatchBuild()
     QVERIFY(!QFileInfo::exists(mount.path() + "/harbour"));
 
     w.main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
+    QVERIFY(MainWindowTest::waitForWork(w.main()));
     QVERIFY2(w.dialogs().messages.isEmpty(), qPrintable(w.dialogs().messages.join('\n')));
     QVERIFY(faceFilesIn(faces, false));
     QCOMPARE(QImage(SceneImage::faceFileName(faces, 2, false)).size(), QSize(32, 32));

@@ -137,6 +137,7 @@ void SceneImportTest::hiResShowsThePreviewWhenFacesAreMissing()
 
     // Once the full-size faces are built they are shown, without a note.
     w->main().findChild<QAction *>("action_Build_Hi_Res_Scenes")->trigger();
+    QVERIFY(MainWindowTest::waitForWork(w->main()));
     QVERIFY(QFile::exists(w->folderPath() + "/hall/face000.png"));
     const QString gardenId = w->importScene("garden.jpg");
     checkAgreement(gardenId);

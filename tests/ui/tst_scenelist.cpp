@@ -266,8 +266,9 @@ void SceneListTest::cancelDuringImport()
             progress.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
         }
     };
-    // A size no other test uses, so its translation maps have to be built first.
-    import(makePanorama(dir.path(), "cancel.jpg", 88, 44));
+    // A size no other test uses, so its translation maps have to be built first, and
+    // large enough that the build, on a thread of its own, is still under way when looked at.
+    import(makePanorama(dir.path(), "cancel.jpg", 1800, 900));
     QVERIFY(cancelled);
     QCOMPARE(watcher->messages, QStringList{"Error Changing Scene|Operation Cancelled"});
     QVERIFY(!progress.isVisible());

@@ -140,8 +140,9 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
         }
     };
     ProgressHeadings headings(progress);
-    // A size no other test uses, so the build has maps and faces to make.
-    w->importScene("big.jpg", 96, 48);
+    // A size no other test uses, so the build has maps and faces to make, and large
+    // enough that the build, on a thread of its own, is still cutting faces when looked at.
+    w->importScene("big.jpg", 2000, 1000);
 
     QVERIFY(clicked);
     QCOMPARE(w->dialogs().messages, QStringList{"Error Changing Scene|Operation Cancelled"});
@@ -201,6 +202,8 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept()
         QTRY_VERIFY(!progress.isVisible());
     else
         QTRY_COMPARE(w->dialogs().messages, QStringList{message});
+    // Cancel hides the dialog at once; the work tells its end when it has stopped.
+    QVERIFY(MainWindowTest::waitForWork(w->main()));
     QVERIFY(!progress.isVisible());
     if (command == "change") {
         QVERIFY2(headings.shown.contains("Loading Scene: first"), qPrintable(headings.shown.join('\n')));

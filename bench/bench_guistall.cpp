@@ -141,10 +141,7 @@ int main(int argc, char *argv[])
 
     // The export of ten scenes, whose faces are built from their panoramas.
     {
-        Tour &tour = MainWindowTest::tour(*window);
-        // The viewer reads the shown scene's nodes on every repaint: it lets go first.
-        window->findChild<SceneViewWidget *>(QStringLiteral("display"))->clearScene();
-        tour.scenes().clear();
+        Tour tour;
         for (int i = 0; i < small.size(); ++i) {
             Scene scene;
             scene.setImagePath(small.at(i));
@@ -153,6 +150,7 @@ int main(int argc, char *argv[])
         }
         tour.setTitle(QStringLiteral("Stall"));
         tour.setStartingScene(tour.scene(0).id(), 0, 0);
+        MainWindowTest::document(*window).replace(tour);
         const QString output = work + QStringLiteral("/out");
         QDir().mkpath(output);
         watcher.fileAnswers << output;

@@ -4,6 +4,8 @@
 #include "model/settingsstore.h"
 #include "ui_mainwindow.h"
 #include "ui/nodetypetitle.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/scenes/scenelistcontroller.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -38,15 +40,17 @@ MainWindow::MainWindow(QWidget *parent)
         settings->value(SettingsKeys::webServerCommand, QStringLiteral("php -S localhost:8000")).toString());
     webServer.setFolder(settings->value(SettingsKeys::webServerFolder, QString()).toString());
 
-    connectHistory();
+    history.setActions(ui->action_Undo, ui->action_Redo);
+    connect(&history, &HistoryController::stepped, this, &MainWindow::showChangedPlace);
+    connectScenes();
+    connectProject();
     showEmptyTour();
 
-    connect(ui->display, SIGNAL(realBearingChanged(int, int)), this, SLOT(on_realBearingChanged(int, int)));
+    connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
     connect(ui->display, &SceneViewWidget::nodePicked, this, &MainWindow::pickNodeInView);
     connect(ui->display, &SceneViewWidget::nodeDragged, this, &MainWindow::moveNodeInView);
-    followSceneListRow();
     followNodeListRow();
-    setUpKeysAndRecentProjects();
+    setUpKeys();
     setUpViewPreferences();
     placeOnScreen();
 }
@@ -55,10 +59,14 @@ MainWindow::~MainWindow()
 {
     // The history empties itself when it goes and would then update the form's
     // actions, which are gone by then.
-    undoStack.disconnect(this);
+    undoStack.disconnect();
+    document.disconnect();
     ui->display->clearScene();
-    refreshScenes(QString());
     refreshNodes(QString());
+    delete scenes;
+    scenes = nullptr;
+    delete project;
+    project = nullptr;
     delete ui;
     ui = nullptr;
     delete settings;
@@ -88,17 +96,8 @@ void MainWindow::fillNodeTypeBox()
 // The window opens on an empty, unnamed tour.
 void MainWindow::showEmptyTour()
 {
-    ui->display->clearScene();
-    document.reset();
-    // A new tour starts a new history; nothing of the old tour can be undone into it.
-    undoStack.clear();
+    project->startEmpty();
     ui->addscene_pushButton->setFocus();
-    settings->setValue(SettingsKeys::lastFileName, QString());
-    updateWindowTitle();
-    ui->display->setView(0, 0);
-    ui->display->setNorthOffset(0);
-    refreshScenes(QString());
-    refreshNodes(QString());
 }
 
 void MainWindow::on_realBearingChanged(int lat, int lon)

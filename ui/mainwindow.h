@@ -3,6 +3,8 @@
 
 #include "processing/resultcode.h"
 #include "model/tourdocument.h"
+#include "ui/history/historycontroller.h"
+#include "ui/tourpropertieseditor.h"
 #include "processing/faces/sceneimage.h"
 #include "ui/progressdialog.h"
 #include "ui/webserver.h"
@@ -12,20 +14,22 @@
 #include <QString>
 #include <QUndoStack>
 
-class TourCommand;
 class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
 class QSettings;
-class RecentProjects;
+class ProjectController;
+class SceneListController;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The editor's one window. It owns the tour and every long-lived object working on
-// it; each slot changes the model first and then brings the widgets back in step
-// with refreshScenes and refreshNodes, which compare model and widgets by id.
+// The editor's one window. It owns the tour document and every long-lived object
+// working on it, and wires the menus and widgets to the controllers that do the work:
+// the scene side (SceneListController), the project file (ProjectController) and
+// the undo history (HistoryController). Scene views follow the document's signals;
+// the node widgets are still brought in step by refreshNodes.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -44,20 +48,7 @@ public slots:
     void on_realBearingChanged(int lat, int lon);
 
 private slots:
-    void on_addscene_pushButton_clicked();
-    void on_setNorth_pushButton_clicked();
-    void on_turnAround_pushButton_clicked();
-    void on_deletescene_pushButton_clicked();
-    void on_scenes_listWidget_itemClicked(QListWidgetItem *item);
-    void on_sceneTitle_lineEdit_editingFinished();
-    void on_action_Add_Scene_triggered();
-    void on_action_Delete_Scene_triggered();
-
-    // Project commands, batch build and the window commands.
-    void on_action_New_Project_triggered();
-    void on_action_Open_Project_triggered();
-    void on_action_Save_Project_triggered();
-    void on_action_Save_Project_As_triggered();
+    // Batch build and the window commands.
     void on_action_Build_Hi_Res_Scenes_triggered();
     void on_action_Web_Server_triggered();
     void on_actionE_xit_triggered();
@@ -80,20 +71,17 @@ private slots:
     void on_action_Properties_triggered();
     void on_action_About_triggered();
 
-    // The undo history (ui/mainwindowhistory.cpp) and the hotspots picked and
-    // dragged in the viewer.
-    void on_action_Undo_triggered();
-    void on_action_Redo_triggered();
+    // The hotspots picked and dragged in the viewer.
     void pickNodeInView(const QString &id);
     void moveNodeInView(const QString &id, int lat, int lon);
 
 private:
     const Node &currentNode() const;
     bool changeCurrentNode(const Node &after, const QString &text, int mergeId = -1);
-    void connectHistory();
-    void stepHistory(bool back);
-    void showChangedPlace(const TourCommand *command);
-    void updateWindowTitle();
+    void connectScenes();
+    void connectProject();
+    void showChangedPlace(const QString &sceneId, const QString &nodeId);
+    void followCurrentScene(const QString &sceneId);
     void addNode();
     void deleteNode();
 
@@ -111,28 +99,23 @@ public slots:
 
 private:
     QListWidgetItem *findListWidgetById(QListWidget *list, const QString &id);
-    void refreshScenes(const QString &id);
     void refreshNodes(const QString &id);
+    // Shows the scene through the scene controller (the node editor's Go uses it).
     bool changeScene(const QString &id);
+    // The one place that builds and shows a scene's faces.
+    bool showSceneFaces(const QString &id);
     ResultCode DoBuild(const QString &imagePath, SceneImage *image, int index, bool loadPreviews, bool buildPreviews,
                        bool shrinkFullFaces, bool buildOnly);
-    void addScene();
-    void deleteScene();
-    void followSceneListRow();
     void followNodeListRow();
     void followListRow(QListWidget *list, QString MainWindow::*shownId, void (MainWindow::*show)(QListWidgetItem *));
     void fillNodeTypeBox();
     void showEmptyTour();
-    bool saveProject();
-    bool saveProjectAs();
-    bool writeProject(const QString &fileName);
+    // For File > Import Web Tour: the project controller's question and open.
     bool settleUnsavedChanges();
     bool loadProject(const QString &fileName);
-    void openRecentProject(const QString &fileName);
-    QString askProjectSaveName();
 
-    // Shortcuts, Delete in the lists, Recent Projects (ui/mainwindowkeys.cpp).
-    void setUpKeysAndRecentProjects();
+    // Shortcuts and Delete in the lists (ui/mainwindowkeys.cpp).
+    void setUpKeys();
     // Window geometry and view preferences (ui/mainwindowview.cpp).
     void placeOnScreen();
     void rememberPlace();
@@ -154,19 +137,23 @@ private:
     // The tour as everything edits it; `tour` is its read-only face.
     TourDocument document;
     const Tour &tour = document.tour();
-    // Every change of the tour is a command on this stack; its clean state is the
-    // saved state. Declared after the tour, which its commands refer to.
-    QUndoStack undoStack;
-    QSettings *settings = nullptr;
-    // The form (mainwindow.ui): every widget, action and menu, reached by object name.
-    Ui::MainWindow *ui = nullptr;
-    QString currentSceneId;
-    QString currentNodeId;
-    int buildProgressOffset = 0;
-    RecentProjects *recentProjects = nullptr;
     // Set by WorkScope while long work runs; commands that start work or change the
     // tour return at once while it is set.
     bool workRunning = false;
+    // Every change of the tour is a command on its stack; its clean state is the
+    // saved state. Declared after the tour, which its commands refer to.
+    HistoryController history{document, workRunning};
+    QUndoStack &undoStack = history.stack();
+    TourPropertiesEditor propertiesEditor{document, undoStack};
+    QSettings *settings = nullptr;
+    // The form (mainwindow.ui): every widget, action and menu, reached by object name.
+    Ui::MainWindow *ui = nullptr;
+    SceneListController *scenes = nullptr;
+    ProjectController *project = nullptr;
+    // The scene controller's current scene, mirrored for the node editor.
+    QString currentSceneId;
+    QString currentNodeId;
+    int buildProgressOffset = 0;
 
     friend class MainWindowTest;
 };

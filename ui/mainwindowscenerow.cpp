@@ -1,20 +1,31 @@
-// The current row of the scene list and of the node list is always the scene on
-// display and the selected node: moving it with the keyboard shows what it lands on,
-// exactly as a click does, so the highlighted item is the one Delete removes.
+// The current row of the node list is always the selected node: moving it with the
+// keyboard shows what it lands on, exactly as a click does, so the highlighted item is
+// the one Delete removes.
 #include "ui/mainwindow.h"
 
 #include "ui_mainwindow.h"
 
 #include <QListWidget>
 
+QListWidgetItem *MainWindow::findListWidgetById(QListWidget *list, const QString &id)
+{
+    if (list) {
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            if (item->data(Qt::UserRole).toString() == id)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
 void MainWindow::followListRow(QListWidget *list, QString MainWindow::*shownId,
                                void (MainWindow::*show)(QListWidgetItem *))
 {
     connect(list, &QListWidget::currentItemChanged, this, [this, list, shownId, show] {
         // Looked at once the event that moved the row is over: a click has then
-        // shown its item already, and a move made by refreshScenes or refreshNodes
-        // (which make the shown item current, or clear the row) agrees with the
-        // display. Only a row that still differs, moved by the keyboard, is followed.
+        // shown its item already, and a move made by refreshNodes (which makes the
+        // shown item current, or clears the row) agrees with the display. Only a row that still differs, moved by the keyboard, is followed.
         QMetaObject::invokeMethod(
             this,
             [this, list, shownId, show] {
@@ -24,11 +35,6 @@ void MainWindow::followListRow(QListWidget *list, QString MainWindow::*shownId,
             },
             Qt::QueuedConnection);
     });
-}
-
-void MainWindow::followSceneListRow()
-{
-    followListRow(ui->scenes_listWidget, &MainWindow::currentSceneId, &MainWindow::on_scenes_listWidget_itemClicked);
 }
 
 void MainWindow::followNodeListRow()

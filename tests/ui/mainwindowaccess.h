@@ -2,6 +2,7 @@
 #define MAINWINDOWACCESS_H
 
 #include "ui/mainwindow.h"
+#include "ui/scenes/scenelistcontroller.h"
 
 // Reaches the window's private state for checks that widgets cannot show.
 class MainWindowTest
@@ -17,12 +18,15 @@ public:
         edit(edited);
         w.document.replace(edited);
     }
-    static QString currentSceneId(MainWindow &w) { return w.currentSceneId; }
+    static QString currentSceneId(MainWindow &w) { return w.scenes->currentSceneId(); }
+    static SceneListController &scenes(MainWindow &w) { return *w.scenes; }
     static QString currentNodeId(MainWindow &w) { return w.currentNodeId; }
     static ProgressDialog &progressDialog(MainWindow &w) { return w.progressDialog; }
     static SceneImage &sceneImage(MainWindow &w) { return w.sceneImage; }
     static QFileDialog::Options fileDialogOptions(MainWindow &w) { return w.fileDialogOptions; }
-    static void refreshScenes(MainWindow &w, const QString &id) { w.refreshScenes(id); }
+    // Makes the scene current in the lists without building its faces; an unknown id
+    // leaves none current.
+    static void setCurrentScene(MainWindow &w, const QString &id) { w.scenes->setCurrentScene(id); }
     static void refreshNodes(MainWindow &w, const QString &id) { w.refreshNodes(id); }
     static void changeScene(MainWindow &w, const QString &id) { w.changeScene(id); }
     static ResultCode doBuild(MainWindow &w, const QString &path, SceneImage *image)

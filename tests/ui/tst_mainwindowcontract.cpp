@@ -577,7 +577,7 @@ void MainWindowContractTest::manualShortcutsRunTheirCommands()
     // One step of history, made through Tour > Properties.
     const bool history = path.startsWith(QLatin1String("Edit > "));
     if (history) {
-        w.tour().setAuthor(QStringLiteral("before"));
+        MainWindowTest::editTour(window, [](Tour &tour) { tour.setAuthor(QStringLiteral("before")); });
         w.dialogs().onTick = [] {
             auto *dialog = qobject_cast<TourPropertiesDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())

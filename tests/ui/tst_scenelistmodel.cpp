@@ -156,7 +156,7 @@ void SceneListModelTest::sortedInNaturalOrder()
     SceneListModel model(document);
     NaturalSortModel sorted;
     sorted.setSourceModel(&model);
-    for (const QString &name : {"Room 10", "attic", "room 2", "Basement", "Room 1", "cellar 007", "Cellar 7b"})
+    for (const char *name : {"Room 10", "attic", "room 2", "Basement", "Room 1", "cellar 007", "Cellar 7b"})
         document.insertScene(named(name));
     QCOMPARE(rows(sorted), (QStringList{"attic", "Basement", "cellar 007", "Cellar 7b", "Room 1", "room 2", "Room 10"}));
 }

@@ -299,6 +299,9 @@ void SceneListController::renameFromTitle()
     Scene renamed = now;
     renamed.setSceneName(name);
     history.push(new ChangeSceneCommand(document, now, renamed, tr("Rename Scene")));
+    // Set anew, the field has no typing of its own left to undo: Ctrl+Z now takes the
+    // rename back, also while the field keeps the focus.
+    widgets.title->setText(document.scene(current).sceneName());
 }
 
 void SceneListController::setNorth()

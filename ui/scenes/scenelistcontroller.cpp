@@ -127,8 +127,17 @@ void SceneListController::keepDestinationsQuiet()
     const auto loud = [box] { box->blockSignals(false); };
     // Connected after the box's own connections, so the "after" half runs once the
     // box has moved its index.
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, box, quiet);
-    connect(model, &QAbstractItemModel::rowsInserted, box, loud);
+    // A box showing nothing would show the first scene that comes in; it goes on
+    // showing nothing until a node names a destination.
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, box, [this, box] {
+        destinationsShowedNothing = box->currentIndex() < 0;
+        box->blockSignals(true);
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, box, [this, box] {
+        if (destinationsShowedNothing)
+            box->setCurrentIndex(-1);
+        box->blockSignals(false);
+    });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, box, quiet);
     connect(model, &QAbstractItemModel::rowsRemoved, box, loud);
     connect(model, &QAbstractItemModel::rowsAboutToBeMoved, box, quiet);

@@ -102,6 +102,7 @@ private:
     // The rename question takes the focus from the title field, which finishes its
     // editing a second time; that one must not ask again.
     bool askingRename = false;
+    bool destinationsShowedNothing = true;
 };
 
 #endif

@@ -29,6 +29,8 @@ void MainWindow::connectScenes()
     scenes->setFileDialog(this, settings, &fileDialogOptions);
     scenes->setShowFaces([this](const QString &id) { return showSceneFaces(id); });
     connect(scenes, &SceneListController::currentSceneChanged, this, &MainWindow::followCurrentScene);
+    // A scene shown again (Go to a link into the scene on display) starts with no node picked.
+    connect(scenes, &SceneListController::sceneShown, this, [this] { refreshNodes(QString()); });
 
     connect(ui->addscene_pushButton, &QPushButton::clicked, scenes, &SceneListController::addScene);
     connect(ui->action_Add_Scene, &QAction::triggered, scenes, &SceneListController::addScene);

@@ -201,6 +201,7 @@ bool SceneListController::showScene(const QString &sceneId)
     }
     setCurrentScene(shownId);
     widgets.display->setNorthOffset(document.scene(shownId).northOffsetLon());
+    emit sceneShown(current);
     return shown && shownId == sceneId;
 }
 

@@ -81,6 +81,9 @@ public:
 
 signals:
     void currentSceneChanged(const QString &sceneId);
+    // After every showScene, shown or not, with the scene now current (it may be the
+    // one current before): what was picked in the scene before is picked no longer.
+    void sceneShown(const QString &sceneId);
 
 private:
     QString idAt(const QModelIndex &index) const;

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QSettings>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +189,9 @@ void MainWindowContractTest::initTestCase()
     // it opens for a new user.
     QVERIFY(home.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    // In test mode the settings live in one folder shared by every test, whose
+    // projects saved earlier are listed there; a new user has none.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "vantora.org", "vantora").remove("recentprojects");
     fresh.reset(showMainWindow());
     QVERIFY(fresh->isVisible());
 }

@@ -5,6 +5,8 @@
 #include "ui_mainwindow.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/nodetypetitle.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/scenes/scenelistcontroller.h"
 #include "ui/settingskeys.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -41,13 +43,15 @@ MainWindow::MainWindow(QWidget *parent)
         settings->value(SettingsKeys::webServerCommand, QStringLiteral("php -S localhost:8000")).toString());
     webServer.setFolder(settings->value(SettingsKeys::webServerFolder, QString()).toString());
 
-    connectHistory();
+    history.setActions(ui->action_Undo, ui->action_Redo);
+    connect(&history, &HistoryController::stepped, this, &MainWindow::showChangedPlace);
     setUpNodeEditor();
+    connectScenes();
+    connectProject();
     showEmptyTour();
 
     connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
-    followSceneListRow();
-    setUpKeysAndRecentProjects();
+    setUpKeys();
     setUpJobs();
     setUpViewPreferences();
     placeOnScreen();
@@ -57,12 +61,16 @@ MainWindow::~MainWindow()
 {
     // The history empties itself when it goes and would then update the form's
     // actions, which are gone by then.
-    undoStack.disconnect(this);
+    undoStack.disconnect();
+    document.disconnect();
     ui->display->clearScene();
-    refreshScenes(QString());
-    // It works the form's widgets: gone before they are.
+    // They work the form's widgets: gone before they are.
     delete nodeEditor;
     nodeEditor = nullptr;
+    delete scenes;
+    scenes = nullptr;
+    delete project;
+    project = nullptr;
     delete ui;
     ui = nullptr;
     delete settings;
@@ -92,17 +100,8 @@ void MainWindow::fillNodeTypeBox()
 // The window opens on an empty, unnamed tour.
 void MainWindow::showEmptyTour()
 {
-    ui->display->clearScene();
-    document.reset();
-    // A new tour starts a new history; nothing of the old tour can be undone into it.
-    undoStack.clear();
+    project->startEmpty();
     ui->addscene_pushButton->setFocus();
-    settings->setValue(SettingsKeys::lastFileName, QString());
-    updateWindowTitle();
-    ui->display->setView(0, 0);
-    ui->display->setNorthOffset(0);
-    refreshScenes(QString());
-    nodeEditor->setScene(currentSceneId);
 }
 
 void MainWindow::setUpNodeEditor()

@@ -3,7 +3,8 @@
 
 #include "processing/resultcode.h"
 #include "model/tourdocument.h"
-#include "processing/faces/sceneimage.h"
+#include "ui/history/historycontroller.h"
+#include "ui/tourpropertieseditor.h"
 #include "ui/progressdialog.h"
 #include "ui/webserver.h"
 #include "ui/work/jobrunner.h"
@@ -15,22 +16,23 @@
 #include <QUndoStack>
 
 class NodeEditor;
-class TourCommand;
 class QActionGroup;
 class QCloseEvent;
 class QListWidget;
 class QListWidgetItem;
 class QSettings;
-class RecentProjects;
+class ProjectController;
+class SceneListController;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The editor's one window. It owns the tour and every long-lived object working on
-// it; the scene slots change the model first and then bring the widgets back in step
-// with refreshScenes, which compares model and widgets by id. The node side is a
-// NodeEditor that follows the tour's document.
+// The editor's one window. It owns the tour document and every long-lived object
+// working on it, and wires the menus and widgets to the classes that do the work:
+// the scene side (SceneListController), the node side (NodeEditor), the project file
+// (ProjectController), the undo history (HistoryController) and long work (JobRunner).
+// Every view follows the document's signals.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -49,20 +51,7 @@ public slots:
     void on_realBearingChanged(int lat, int lon);
 
 private slots:
-    void on_addscene_pushButton_clicked();
-    void on_setNorth_pushButton_clicked();
-    void on_turnAround_pushButton_clicked();
-    void on_deletescene_pushButton_clicked();
-    void on_scenes_listWidget_itemClicked(QListWidgetItem *item);
-    void on_sceneTitle_lineEdit_editingFinished();
-    void on_action_Add_Scene_triggered();
-    void on_action_Delete_Scene_triggered();
-
-    // Project commands, batch build and the window commands.
-    void on_action_New_Project_triggered();
-    void on_action_Open_Project_triggered();
-    void on_action_Save_Project_triggered();
-    void on_action_Save_Project_As_triggered();
+    // Batch build and the window commands.
     void on_action_Build_Hi_Res_Scenes_triggered();
     void on_action_Web_Server_triggered();
     void on_actionE_xit_triggered();
@@ -71,17 +60,13 @@ private slots:
     void on_action_Properties_triggered();
     void on_action_About_triggered();
 
-    // The undo history (ui/mainwindowhistory.cpp).
-    void on_action_Undo_triggered();
-    void on_action_Redo_triggered();
-
 private:
     // The node editor and its buttons, actions and viewer signals.
     void setUpNodeEditor();
-    void connectHistory();
-    void stepHistory(bool back);
-    void showChangedPlace(const TourCommand *command);
-    void updateWindowTitle();
+    void connectScenes();
+    void connectProject();
+    void showChangedPlace(const QString &sceneId, const QString &nodeId);
+    void followCurrentScene(const QString &sceneId);
 
 private slots:
     // Tour export.
@@ -96,29 +81,22 @@ public slots:
     void handleBuildHiresPercentUpdate(int percent);
 
 private:
-    QListWidgetItem *findListWidgetById(QListWidget *list, const QString &id);
-    void refreshScenes(const QString &id);
+    // Shows the scene through the scene controller (the node editor's Go uses it).
     bool changeScene(const QString &id);
+    // The one place that builds and shows a scene's faces.
+    bool showSceneFaces(const QString &id);
     // Long work runs through `jobs`; while it runs the commands that may not run
     // meanwhile are disabled (ui/mainwindowbuild.cpp).
     void setUpJobs();
     void showWorkBusy(bool busy);
-    void addScene();
-    void deleteScene();
-    void followSceneListRow();
-    void followListRow(QListWidget *list, QString MainWindow::*shownId, void (MainWindow::*show)(QListWidgetItem *));
     void fillNodeTypeBox();
     void showEmptyTour();
-    bool saveProject();
-    bool saveProjectAs();
-    bool writeProject(const QString &fileName);
+    // For File > Import Web Tour: the project controller's question and open.
     bool settleUnsavedChanges();
     bool loadProject(const QString &fileName);
-    void openRecentProject(const QString &fileName);
-    QString askProjectSaveName();
 
-    // Shortcuts, Delete in the lists, Recent Projects (ui/mainwindowkeys.cpp).
-    void setUpKeysAndRecentProjects();
+    // Shortcuts and Delete in the lists (ui/mainwindowkeys.cpp).
+    void setUpKeys();
     // Window geometry and view preferences (ui/mainwindowview.cpp).
     void placeOnScreen();
     void rememberPlace();
@@ -141,21 +119,25 @@ private:
     // The tour as everything edits it; `tour` is its read-only face.
     TourDocument document;
     const Tour &tour = document.tour();
-    // Every change of the tour is a command on this stack; its clean state is the
-    // saved state. Declared after the tour, which its commands refer to.
-    QUndoStack undoStack;
-    QSettings *settings = nullptr;
-    // The form (mainwindow.ui): every widget, action and menu, reached by object name.
-    Ui::MainWindow *ui = nullptr;
-    QString currentSceneId;
-    // The node list, the node details and the viewer's markers (ui/nodes/).
-    NodeEditor *nodeEditor = nullptr;
-    int buildProgressOffset = 0;
-    RecentProjects *recentProjects = nullptr;
     // True while `jobs` runs a job (the commands are disabled then); a slot reached
     // other than through its disabled widget or action still returns at once.
     bool workRunning = false;
     QActionGroup *jobBlockedActions = nullptr;
+    // Every change of the tour is a command on its stack; its clean state is the
+    // saved state. Declared after the tour, which its commands refer to.
+    HistoryController history{document, workRunning};
+    QUndoStack &undoStack = history.stack();
+    TourPropertiesEditor propertiesEditor{document, undoStack};
+    QSettings *settings = nullptr;
+    // The form (mainwindow.ui): every widget, action and menu, reached by object name.
+    Ui::MainWindow *ui = nullptr;
+    SceneListController *scenes = nullptr;
+    ProjectController *project = nullptr;
+    // The scene controller's current scene, mirrored for the node editor.
+    QString currentSceneId;
+    // The node list, the node details and the viewer's markers (ui/nodes/).
+    NodeEditor *nodeEditor = nullptr;
+    int buildProgressOffset = 0;
 
     friend class MainWindowTest;
 };

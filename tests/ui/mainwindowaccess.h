@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include "ui/scenes/scenelistcontroller.h"
 
 // Reaches the window's private state for checks that widgets cannot show.
 class MainWindowTest
@@ -25,12 +26,15 @@ public:
         edit(edited);
         w.document.replace(edited);
     }
-    static QString currentSceneId(MainWindow &w) { return w.currentSceneId; }
+    static QString currentSceneId(MainWindow &w) { return w.scenes->currentSceneId(); }
+    static SceneListController &scenes(MainWindow &w) { return *w.scenes; }
     static QString currentNodeId(MainWindow &w) { return w.nodeEditor->currentNodeId(); }
     static NodeEditor &nodeEditor(MainWindow &w) { return *w.nodeEditor; }
     static ProgressDialog &progressDialog(MainWindow &w) { return w.progressDialog; }
     static QFileDialog::Options fileDialogOptions(MainWindow &w) { return w.fileDialogOptions; }
-    static void refreshScenes(MainWindow &w, const QString &id) { w.refreshScenes(id); }
+    // Makes the scene current in the lists without building its faces; an unknown id
+    // leaves none current.
+    static void setCurrentScene(MainWindow &w, const QString &id) { w.scenes->setCurrentScene(id); }
     // Lists the nodes of the scene the window shows and makes the node `id` current, as
     // picking it does.
     static void showNode(MainWindow &w, const QString &id)

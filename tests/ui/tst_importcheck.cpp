@@ -107,7 +107,7 @@ void ImportCheckTest::imageIsCheckedFirst()
     const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message.arg(path)};
     QCOMPARE(w->dialogs().messages, expected);
     QCOMPARE(w->tour().sceneCount(), added ? 1 : 0);
-    QCOMPARE(w->sceneList()->count(), added ? 1 : 0);
+    QCOMPARE(w->sceneRows().count(), added ? 1 : 0);
     if (added) {
         QCOMPARE(w->currentSceneId(), w->tour().scene(0).id());
         QVERIFY(QFile::exists(w->folderPath() + "/" + QFileInfo(name).baseName() + "/face000_preview.png"));

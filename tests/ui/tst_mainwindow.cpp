@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QSortFilterProxyModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -201,8 +202,9 @@ void MainWindowTest_::widgets_data()
     QTest::newRow("node details box") << "nodedetails_groupBox"
                                       << "QGroupBox"
                                       << "Node Details";
+    // A list view on the tour's scenes.
     QTest::newRow("scene list") << "scenes_listWidget"
-                                << "QListWidget"
+                                << "SceneListView"
                                 << "";
     QTest::newRow("node list") << "node_listWidget"
                                << "QListView"
@@ -269,6 +271,8 @@ void MainWindowTest_::widgets()
     QCOMPARE(QString(widget->metaObject()->className()), className);
     if (name == "nodetype_comboBox")
         QVERIFY(widget->inherits("QComboBox"));
+    if (name == "scenes_listWidget")
+        QVERIFY(widget->inherits("QListView"));
     if (auto *box = qobject_cast<QGroupBox *>(widget))
         QCOMPARE(box->title(), text);
     else if (auto *label = qobject_cast<QLabel *>(widget))
@@ -296,9 +300,14 @@ void MainWindowTest_::panelButtons()
     QCOMPARE(w.findChild<QPushButton *>("nodeSet_pushButton")->toolTip(), QString("Move Node"));
     QCOMPARE(w.findChild<QPushButton *>("nodeGo_pushButton")->toolTip(), QString("Go to Destination"));
 
-    auto *scenes = w.findChild<QListWidget *>("scenes_listWidget");
+    auto *scenes = w.findChild<QListView *>("scenes_listWidget");
     QCOMPARE(scenes->selectionMode(), QAbstractItemView::SingleSelection);
-    QVERIFY(scenes->isSortingEnabled());
+    // Sorted by name: the view shows its scenes through a model that keeps them so.
+    auto *sorted = qobject_cast<QSortFilterProxyModel *>(scenes->model());
+    QVERIFY(sorted);
+    QCOMPARE(sorted->sortColumn(), 0);
+    QCOMPARE(sorted->sortOrder(), Qt::AscendingOrder);
+    QVERIFY(sorted->dynamicSortFilter());
     auto *nodes = w.findChild<QListView *>("node_listWidget");
     QCOMPARE(nodes->selectionMode(), QAbstractItemView::NoSelection);
     // Sorted by title, kept sorted as titles change.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QSettings>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,8 +280,6 @@ void MainWindowContractTest::namedWidgets()
     if (!placeholder.isNull())
         QCOMPARE(widget->property("placeholderText").toString(), placeholder);
     if (!toolTip.isNull()) {
-        QEXPECT_FAIL("setNorth_pushButton", "the Set North button has no tool tip", Continue);
-        QEXPECT_FAIL("turnAround_pushButton", "the Turn Around button has no tool tip", Continue);
         QCOMPARE(widget->toolTip(), toolTip);
     }
 }

@@ -2,6 +2,7 @@
 // unsaved work could be lost.
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "scenelistprobe.h"
 #include "shownwindow.h"
 
 #include <QAction>
@@ -167,7 +168,7 @@ void ProjectCommandsTest::saveAsThenOpenInFreshWindow()
     QCOMPARE(node.url(), expectedNode.url());
 
     // The list shows the opened scenes; none is on display until one is picked.
-    QCOMPARE(window->findChild<QListWidget *>("scenes_listWidget")->count(), 2);
+    QCOMPARE(SceneListProbe(*window).count(), 2);
     QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
 }
 
@@ -383,14 +384,14 @@ void ProjectCommandsTest::damagedCountKeepsTheTour()
         file.write("[General]\nnumScenes=2000000000\ntitle=Damaged\nscene_0_sceneName=Hall\n");
     }
     MainWindowTest::editTour(*window, [&](Tour &t) { fillTour(t, work.path()); });
-    MainWindowTest::refreshScenes(*window, QString());
+    MainWindowTest::setCurrentScene(*window, QString());
     watcher->questionAnswers << QMessageBox::Discard;
     watcher->fileAnswers << fileName;
     trigger("action_Open_Project");
     QVERIFY2(watcher->messages.last().startsWith("Error Opening Project|"), qPrintable(watcher->messages.join('\n')));
     QCOMPARE(tour().sceneCount(), 2);
     QCOMPARE(tour().title(), QString("Old House"));
-    QCOMPARE(window->findChild<QListWidget *>("scenes_listWidget")->count(), 2);
+    QCOMPARE(SceneListProbe(*window).count(), 2);
 }
 
 QTEST_MAIN(ProjectCommandsTest)

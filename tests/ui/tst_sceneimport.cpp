@@ -58,10 +58,7 @@ void SceneImportTest::cleanup()
 
 QStringList SceneImportTest::listedNames()
 {
-    QStringList names;
-    for (int row = 0; row < w->sceneList()->count(); ++row)
-        names << w->sceneList()->item(row)->text();
-    return names;
+    return w->sceneRows().texts();
 }
 
 void SceneImportTest::rename(const QString &text)
@@ -73,10 +70,10 @@ void SceneImportTest::rename(const QString &text)
 void SceneImportTest::checkAgreement(const QString &id)
 {
     QCOMPARE(w->currentSceneId(), id);
-    QListWidgetItem *current = w->sceneList()->currentItem();
-    QVERIFY(current);
-    QCOMPARE(current->data(Qt::UserRole).toString(), id);
-    QVERIFY(current->isSelected());
+    const QModelIndex current = w->sceneList()->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(current.data(Qt::UserRole).toString(), id);
+    QVERIFY(w->sceneList()->selectionModel()->isSelected(current));
     QCOMPARE(title()->text(), w->tour().sceneById(id).sceneName());
 }
 
@@ -117,7 +114,7 @@ void SceneImportTest::unreadablePictureAddsNothing()
     QVERIFY2(w->dialogs().messages.first().startsWith("Error Changing Scene|Unable to Read Equirectangular Image"),
              qPrintable(w->dialogs().messages.first()));
     QCOMPARE(w->tour().sceneCount(), 1);
-    QCOMPARE(w->sceneList()->count(), 1);
+    QCOMPARE(w->sceneRows().count(), 1);
     // No step to undo or redo either: the add never happened.
     QCOMPARE(history.count(), steps);
     QVERIFY(!history.canRedo());
@@ -173,7 +170,7 @@ void SceneImportTest::renameToATakenName()
     w->importScene("garden.jpg");
     const QString hallId = w->importScene("hall.jpg");
     w->document().setSceneName(w->tour().scene(0).id(), "Garden");
-    MainWindowTest::refreshScenes(w->main(), hallId);
+    MainWindowTest::setCurrentScene(w->main(), hallId);
     const int steps = MainWindowTest::undoStack(w->main()).count();
 
     w->dialogs().questionAnswers << QMessageBox::StandardButton(answer);
@@ -193,7 +190,7 @@ void SceneImportTest::listReadsInNaturalOrder()
         scene.setSceneName(name);
         w->document().insertScene(scene);
     }
-    MainWindowTest::refreshScenes(w->main(), QString());
+    MainWindowTest::setCurrentScene(w->main(), QString());
     QCOMPARE(listedNames(),
              (QStringList{"attic", "Basement", "cellar 007", "Cellar 7b", "Room 1", "room 2", "Room 10"}));
 }
@@ -209,18 +206,18 @@ void SceneImportTest::renamedSceneStaysSelectedAndInView()
         if (i == 1)
             movedId = scene.id();
     }
-    MainWindowTest::refreshScenes(w->main(), QString());
-    QListWidget *list = w->sceneList();
+    MainWindowTest::setCurrentScene(w->main(), QString());
+    QListView *list = w->sceneList();
     list->scrollToTop();
     // Shown as a click would, but without building faces for a scene with no picture.
-    MainWindowTest::refreshScenes(w->main(), movedId);
-    QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+    MainWindowTest::setCurrentScene(w->main(), movedId);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
 
     rename("Zimmer");
-    QCOMPARE(list->item(list->count() - 1)->text(), QString("Zimmer"));
+    QCOMPARE(w->sceneRows().text(w->sceneRows().count() - 1), QString("Zimmer"));
     checkAgreement(movedId);
-    QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->currentItem())));
-    QVERIFY(list->visualItemRect(list->currentItem()).top() >= 0);
+    QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+    QVERIFY(list->visualRect(list->currentIndex()).top() >= 0);
 }
 
 QTEST_MAIN(SceneImportTest)

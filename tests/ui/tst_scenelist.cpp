@@ -1,6 +1,7 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
 #include "progressheadings.h"
+#include "scenelistprobe.h"
 #include "windowundertest.h"
 #include "viewer/sceneviewwidget.h"
 
@@ -45,7 +46,7 @@ private slots:
 
 private:
     void import(const QString &path);
-    QListWidget *sceneList() { return window->findChild<QListWidget *>("scenes_listWidget"); }
+    SceneListProbe sceneList() { return SceneListProbe(*window); }
     QComboBox *destinations() { return window->findChild<QComboBox *>("nodedestination_comboBox"); }
     SceneViewWidget *display() { return window->findChild<SceneViewWidget *>("display"); }
 
@@ -99,13 +100,13 @@ void SceneListTest::importTwiceGivesTwoScenes()
     QCOMPARE(tour.scene(0).sceneName(), QString("beach"));
     QCOMPARE(tour.scene(1).sceneName(), QString("beach 2"));
     QCOMPARE(tour.scene(0).imagePath(), path);
-    QCOMPARE(sceneList()->count(), 2);
+    QCOMPARE(sceneList().count(), 2);
     QCOMPARE(destinations()->count(), 2);
     QCOMPARE(destinations()->itemData(1).toString(), tour.scene(1).id());
 
     // The second import is the scene on show.
     QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(1).id());
-    QCOMPARE(sceneList()->currentItem()->data(Qt::UserRole).toString(), tour.scene(1).id());
+    QCOMPARE(sceneList().currentId(), tour.scene(1).id());
     QCOMPARE(window->findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("beach 2"));
     QVERIFY(window->findChild<QGroupBox *>("scenedetails_groupBox")->isEnabled());
     QVERIFY(window->findChild<QGroupBox *>("nodelist_groupBox")->isEnabled());
@@ -122,7 +123,7 @@ void SceneListTest::cancelledImportDialogChangesNothing()
     watcher->fileAnswers << QString();
     window->findChild<QAction *>("action_Add_Scene")->trigger();
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
-    QCOMPARE(sceneList()->count(), 0);
+    QCOMPARE(sceneList().count(), 0);
     QVERIFY(watcher->messages.isEmpty());
 }
 
@@ -132,7 +133,7 @@ void SceneListTest::renameResorts()
     import(makePanorama(dir.path(), "beta.jpg"));
     const Tour &tour = MainWindowTest::tour(*window);
     const QString betaId = tour.scene(1).id();
-    QCOMPARE(sceneList()->item(0)->text(), QString("alpha"));
+    QCOMPARE(sceneList().text(0), QString("alpha"));
 
     // beta is current; rename it so it sorts first.
     auto *title = window->findChild<QLineEdit *>("sceneTitle_lineEdit");
@@ -140,8 +141,8 @@ void SceneListTest::renameResorts()
     emit title->editingFinished();
 
     QCOMPARE(tour.scene(1).sceneName(), QString("aardvark"));
-    QCOMPARE(sceneList()->item(0)->text(), QString("aardvark"));
-    QCOMPARE(sceneList()->item(0)->data(Qt::UserRole).toString(), betaId);
+    QCOMPARE(sceneList().text(0), QString("aardvark"));
+    QCOMPARE(sceneList().id(0), betaId);
     QCOMPARE(destinations()->itemText(1), QString("aardvark"));
     QCOMPARE(destinations()->itemText(0), QString("alpha"));
 }
@@ -149,11 +150,11 @@ void SceneListTest::renameResorts()
 void SceneListTest::deleteOnlyScene()
 {
     import(makePanorama(dir.path(), "only.jpg"));
-    QCOMPARE(sceneList()->count(), 1);
+    QCOMPARE(sceneList().count(), 1);
     window->findChild<QPushButton *>("deletescene_pushButton")->click();
 
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
-    QCOMPARE(sceneList()->count(), 0);
+    QCOMPARE(sceneList().count(), 0);
     QCOMPARE(window->findChild<QListView *>("node_listWidget")->model()->rowCount(), 0);
     QCOMPARE(destinations()->count(), 0);
     QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
@@ -169,21 +170,21 @@ void SceneListTest::deleteOnlyScene()
 void SceneListTest::clickingCurrentSceneDoesNothing()
 {
     import(makePanorama(dir.path(), "same.jpg"));
-    QListWidgetItem *item = sceneList()->item(0);
+    const QModelIndex item = sceneList().row(0);
     const QString id = MainWindowTest::currentSceneId(*window);
-    QCOMPARE(item->data(Qt::UserRole).toString(), id);
+    QCOMPARE(item.data(Qt::UserRole).toString(), id);
     display()->setView(10000, 20000);
     QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
     ProgressHeadings headings(MainWindowTest::progressDialog(*window));
 
-    QMetaObject::invokeMethod(window, "on_scenes_listWidget_itemClicked", Q_ARG(QListWidgetItem *, item));
+    emit sceneList().list()->clicked(item);
     // No scene change began, and the view was not turned back to north.
     QVERIFY2(headings.shown.isEmpty(), qPrintable(headings.shown.join('\n')));
     QCOMPARE(bearing.count(), 0);
     QCOMPARE(display()->currentLat(), 10000);
     QCOMPARE(display()->currentLon(), 20000);
     QCOMPARE(MainWindowTest::currentSceneId(*window), id);
-    QCOMPARE(sceneList()->currentItem(), item);
+    QCOMPARE(sceneList().current(), item);
 }
 
 void SceneListTest::clickingAnotherSceneShowsIt()
@@ -192,12 +193,11 @@ void SceneListTest::clickingAnotherSceneShowsIt()
     import(makePanorama(dir.path(), "second.jpg"));
     const Tour &tour = MainWindowTest::tour(*window);
     MainWindowTest::document(*window).setSceneNorthOffset(tour.scene(0).id(), 90000);
-    const QList<QListWidgetItem *> found = sceneList()->findItems("first", Qt::MatchExactly);
-    QCOMPARE(found.count(), 1);
-    QListWidgetItem *first = found.first();
+    const QModelIndex first = sceneList().rowNamed("first");
+    QVERIFY(first.isValid());
 
     QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
-    QMetaObject::invokeMethod(window, "on_scenes_listWidget_itemClicked", Q_ARG(QListWidgetItem *, first));
+    emit sceneList().list()->clicked(first);
     QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(0).id());
     // The view looks level towards north, whose bearing is 0.
     QCOMPARE(display()->currentLon(), 90000);
@@ -248,11 +248,11 @@ void SceneListTest::setNorth()
 void SceneListTest::refreshWithUnknownId()
 {
     import(makePanorama(dir.path(), "known.jpg"));
-    MainWindowTest::refreshScenes(*window, "0123456789abcdef");
+    MainWindowTest::setCurrentScene(*window, "0123456789abcdef");
     QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
     QVERIFY(window->findChild<QLineEdit *>("sceneTitle_lineEdit")->text().isEmpty());
-    QVERIFY(sceneList()->selectedItems().isEmpty());
-    QCOMPARE(sceneList()->count(), 1);
+    QVERIFY(!sceneList().hasSelection());
+    QCOMPARE(sceneList().count(), 1);
 }
 
 void SceneListTest::cancelDuringImport()
@@ -275,7 +275,7 @@ void SceneListTest::cancelDuringImport()
     // A scene is only added once its picture could be shown: nothing is left behind,
     // not even a step to undo.
     QCOMPARE(MainWindowTest::tour(*window).sceneCount(), 0);
-    QCOMPARE(sceneList()->count(), 0);
+    QCOMPARE(sceneList().count(), 0);
     QVERIFY(MainWindowTest::currentSceneId(*window).isEmpty());
     QCOMPARE(MainWindowTest::undoStack(*window).count(), 0);
 }

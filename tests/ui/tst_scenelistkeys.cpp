@@ -59,16 +59,16 @@ void SceneListKeysTest::keysShowTheHighlightedScene()
     w->clickScene(w->tour().scene(0).id());
     QCOMPARE(w->currentSceneId(), w->tour().scene(0).id());
 
-    QListWidget *list = w->sceneList();
+    QListView *list = w->sceneList();
     list->setFocus();
     for (int key : keys) {
         QTest::keyClick(list, Qt::Key(key));
-        QTRY_COMPARE(w->currentSceneId(), list->currentItem()->data(Qt::UserRole).toString());
+        QTRY_COMPARE(w->currentSceneId(), list->currentIndex().data(Qt::UserRole).toString());
     }
-    QCOMPARE(list->currentItem()->text(), shown);
+    QCOMPARE(list->currentIndex().data().toString(), shown);
     QCOMPARE(w->tour().sceneById(w->currentSceneId()).sceneName(), shown);
-    QCOMPARE(list->selectedItems().count(), 1);
-    QCOMPARE(list->selectedItems().first(), list->currentItem());
+    QCOMPARE(list->selectionModel()->selectedRows().count(), 1);
+    QCOMPARE(list->selectionModel()->selectedRows().first(), list->currentIndex());
     QVERIFY2(w->dialogs().messages.isEmpty(), qPrintable(w->dialogs().messages.join('\n')));
 
     // Delete removes the highlighted scene and only that one.
@@ -76,7 +76,7 @@ void SceneListKeysTest::keysShowTheHighlightedScene()
     QCOMPARE(w->tour().sceneCount(), 2);
     for (const Scene &scene : w->tour().scenes())
         QVERIFY(scene.sceneName() != shown);
-    QCOMPARE(list->count(), 2);
+    QCOMPARE(w->sceneRows().count(), 2);
 }
 
 QTEST_MAIN(SceneListKeysTest)

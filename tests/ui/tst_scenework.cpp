@@ -153,7 +153,7 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
     // The cancelled import added nothing; the scene shown before is still shown and current.
     QCOMPARE(w->tour().sceneCount(), 2);
     QCOMPARE(w->currentSceneId(), shownId);
-    QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), shownId);
+    QCOMPARE(w->sceneRows().currentId(), shownId);
 
     // Afterwards the other scene still shows its own picture.
     w->dialogs().onTick = nullptr;
@@ -210,7 +210,7 @@ void SceneWorkTest::cancelBeforeWorkPollsIsKept()
         // The scene that was not shown does not become current: list, title and
         // viewer stay with the scene on screen.
         QCOMPARE(w->currentSceneId(), secondId);
-        QCOMPARE(w->sceneList()->currentItem()->data(Qt::UserRole).toString(), secondId);
+        QCOMPARE(w->sceneRows().currentId(), secondId);
         QCOMPARE(w->main().findChild<QLineEdit *>("sceneTitle_lineEdit")->text(), QString("second"));
     } else {
         QVERIFY(w->dialogs().messages.isEmpty());

@@ -314,7 +314,7 @@ void TourPropertiesTest::startNodeSetsTheFirstView()
     });
     const QString porch = tour.scene(0).id();
     // Shown without building faces: the test needs the lists, not the picture.
-    MainWindowTest::refreshScenes(*window, porch);
+    MainWindowTest::setCurrentScene(*window, porch);
     MainWindowTest::showNode(*window, node.id());
     QUndoStack &history = MainWindowTest::undoStack(*window);
     const int steps = history.count();

@@ -265,7 +265,7 @@ void UndoRedoTest::deletedSceneComesBackWithItsNodesAndFaces()
     QCOMPARE(w->tour().scene(0).id(), alpha);
     QCOMPARE(w->tour().scene(0).nodeById(door).destId(), link);
     QCOMPARE(w->currentSceneId(), alpha);
-    QVERIFY(w->sceneItem(alpha));
+    QVERIFY(w->sceneItem(alpha).isValid());
     QCOMPARE(faces.entryList(QDir::Files, QDir::Name), faceFiles);
 
     // Taking the import of a scene back leaves the faces built for it on disk.

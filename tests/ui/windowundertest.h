@@ -3,10 +3,12 @@
 
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
+#include "scenelistprobe.h"
 #include "shownwindow.h"
 
 #include <QColor>
 #include <QImage>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -56,7 +58,8 @@ public:
     const Tour &tour() { return MainWindowTest::tour(*window); }
     TourDocument &document() { return MainWindowTest::document(*window); }
     QString currentSceneId() { return MainWindowTest::currentSceneId(*window); }
-    QListWidget *sceneList() { return window->findChild<QListWidget *>("scenes_listWidget"); }
+    QListView *sceneList() { return window->findChild<QListView *>("scenes_listWidget"); }
+    SceneListProbe sceneRows() { return SceneListProbe(*window); }
 
     // Imports the image at path with the add button, as a user would.
     void importImage(const QString &path)
@@ -72,20 +75,14 @@ public:
         return tour().sceneCount() > 0 ? tour().scene(tour().sceneCount() - 1).id() : QString();
     }
 
-    QListWidgetItem *sceneItem(const QString &id)
-    {
-        for (int row = 0; row < sceneList()->count(); ++row) {
-            if (sceneList()->item(row)->data(Qt::UserRole).toString() == id)
-                return sceneList()->item(row);
-        }
-        return nullptr;
-    }
+    // The scene's row in the scene list, or an invalid index.
+    QModelIndex sceneItem(const QString &id) { return sceneRows().rowOf(id); }
 
     // A mouse click on the scene's row of the scene list.
     void clickScene(const QString &id)
     {
-        QListWidget *list = sceneList();
-        const QPoint at = list->visualItemRect(sceneItem(id)).center();
+        QListView *list = sceneList();
+        const QPoint at = list->visualRect(sceneItem(id)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 

@@ -21,8 +21,12 @@ void ChangeSceneCommand::undo()
     put(nameBefore, northBefore);
 }
 
+// Only what the step changes is set, so views hear of one change per step.
 void ChangeSceneCommand::put(const QString &name, int northOffsetLon)
 {
-    document.setSceneName(sceneId(), name);
-    document.setSceneNorthOffset(sceneId(), northOffsetLon);
+    const Scene &scene = document.scene(sceneId());
+    if (scene.sceneName() != name)
+        document.setSceneName(sceneId(), name);
+    if (scene.northOffsetLon() != northOffsetLon)
+        document.setSceneNorthOffset(sceneId(), northOffsetLon);
 }

@@ -1,6 +1,8 @@
 // Batch build: the full-size cube faces of every scene, one scene after the other.
 #include "ui/mainwindow.h"
 
+#include "processing/faces/sceneimage.h"
+
 #include "ui/work/scenebuildjob.h"
 
 #include "ui/logging.h"

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QSortFilterProxyModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -311,10 +310,10 @@ void MainWindowTest_::panelButtons()
     auto *nodes = w.findChild<QListView *>("node_listWidget");
     QCOMPARE(nodes->selectionMode(), QAbstractItemView::NoSelection);
     // Sorted by title, kept sorted as titles change.
-    auto *sorted = qobject_cast<QSortFilterProxyModel *>(nodes->model());
-    QVERIFY(sorted);
-    QCOMPARE(sorted->sortColumn(), 0);
-    QVERIFY(sorted->dynamicSortFilter());
+    auto *sortedNodes = qobject_cast<QSortFilterProxyModel *>(nodes->model());
+    QVERIFY(sortedNodes);
+    QCOMPARE(sortedNodes->sortColumn(), 0);
+    QVERIFY(sortedNodes->dynamicSortFilter());
     auto *display = w.findChild<SceneViewWidget *>("display");
     QCOMPARE(display->minimumSize(), QSize(500, 500));
 }

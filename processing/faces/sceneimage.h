@@ -3,6 +3,9 @@
 
 #include "processing/resultcode.h"
 #include "processing/faces/face.h"
+#include "processing/faces/scenefacebuild.h"
+#include "processing/faces/sceneprogress.h"
+#include "processing/faces/streamedfaces.h"
 
 #include <QImage>
 #include <QObject>
@@ -12,9 +15,9 @@
 
 // Turns one scene's equirectangular image into six cube faces (full size and
 // 512-pixel previews), saves them in a face folder (see FaceFolder) and loads them back.
+// It decides what a call needs and hands the work to the classes that do it:
+// SceneFaceBuild builds, StoredFaceLoader loads, StreamedFaces streams.
 class FaceStream;
-class MapTranslation;
-class UpscaledImage;
 
 class SceneImage : public QObject
 {
@@ -49,13 +52,13 @@ public:
     QString faceFolder() const { return m_faceFolder; }
     // Why the source image was refused or could not be read, naming it; empty
     // unless the last call ended with ReadEquirectangularFailed.
-    QString sourceProblem() const { return m_sourceProblem; }
+    QString sourceProblem() const { return m_messages.sourceProblem; }
     // The last loadScene's failure told in full, naming the files and folders
     // concerned; empty when the code's fixed message says all there is.
-    QString failureDetail() const { return m_failureDetail; }
+    QString failureDetail() const { return m_messages.failureDetail; }
     // Worth telling after a successful build: why the faces were not put beside the
     // image (a link stood there, or the image is a link). Empty otherwise.
-    QString note() const { return m_note; }
+    QString note() const { return m_messages.note; }
 
 signals:
     void progressUpdate(QString message);
@@ -73,60 +76,27 @@ public slots:
 
 private:
     static bool hasFaceFiles(const QString &imagePath, bool preview);
-    int overallPercent(int units) const;
+    ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
+                            bool buildOnly);
     // The image path and face folder are fixed when the work starts and passed down,
     // never read back from the members, which a reset() may change meanwhile.
     // Builds in the first face folder that can be written and sets `folder` to it.
     ResultCode build(const QString &imagePath, QString &folder, bool preview);
-    QString nextWritableFolder(const QStringList &places, int &next, bool preview, QStringList &problems) const;
-    // `sampled` or `upscaled` is the faces' source; a streamed build releases it once
-    // the last face is built.
-    ResultCode writeFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview, int faceSize,
-                          int savedSize, const QByteArray &stamp);
     ResultCode load(const QString &folder, bool preview, bool shrink);
-    ResultCode decodeSource(const QString &imagePath, bool preview, QImage &image);
-    // The image as the faces read it: sampled on demand, or upscaled whole when the
-    // faces read more pixels than that holds. False when memory runs out.
-    static bool makeFaceSource(const QImage &image, int upWidth, int upHeight, int builtSize, UpscaledImage &sampled,
-                               QImage &upscaled);
-    // The six faces on all processors, saved and handed on as they are built
-    // (sceneimagekept.cpp): full-size faces at their saved size by KeptFaceBuilder,
-    // previews from the translation map files by Face.
-    ResultCode buildFacesInPipeline(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview,
-                                    int faceSize, int savedSize);
-    // The stream's side of the faces, told once (sceneimagestream.cpp).
-    ResultCode startStream(int side);
-    // Hands face i on, unless it was handed on before; on any thread.
-    ResultCode streamFace(int i, const QImage &face, const std::atomic<bool> &stop);
-    // Faces a streamed build may hold at once (see the definition).
-    static int streamedFacesHeld(const UpscaledImage &sampled, const QImage &upscaled, int side);
-    // The load of the faces in `folder` for a stream: decoded and handed on one by one.
-    ResultCode streamFiles(const QString &folder);
-    ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
-                            bool buildOnly);
 
     // Set by handleAbort, on any thread; polled by the work.
     std::atomic<bool> m_abort{false};
     bool m_busy = false;
     QString m_imagePath;
     QString m_faceFolder;
-    QString m_sourceProblem;
-    QString m_failureDetail;
-    QString m_note;
+    SceneMessages m_messages;
+    SceneProgress m_progress;
     Face *faces[6];
     // Full-size faces of the last build, kept for the load that follows it.
     QImage m_builtFaces[6];
     bool m_keepBuiltFaces = false;
-    // Set while streamScene runs.
-    FaceStream *m_stream = nullptr;
-    int m_streamSide = 0;
-    std::atomic<bool> m_streamed[6];
-    // The first failure of the stream itself, which no other face folder would mend.
-    std::atomic<int> m_streamFailure{Success};
-    int total = 0;
-    int base = 0;
-    int steps = 0;
-    int stepsDone = 0;
+    // Active while streamScene runs.
+    StreamedFaces m_stream;
 };
 
 #endif

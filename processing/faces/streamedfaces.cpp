@@ -1,13 +1,15 @@
 // The export's way through the pipeline: each full-size face goes to a FaceStream as
 // soon as it is built or decoded and is released once taken, so a scene never holds
 // all six faces at once.
-#include "processing/faces/sceneimage.h"
+#include "processing/faces/streamedfaces.h"
 
 #include "processing/backgroundjob.h"
 #include "processing/faces/facefile.h"
 #include "processing/faces/facepipeline.h"
+#include "processing/faces/facefolder.h"
 #include "processing/faces/facestream.h"
 #include "processing/faces/hugepages.h"
+#include "processing/faces/sceneprogress.h"
 #include "processing/faces/upscaledimage.h"
 
 #include <QImageReader>
@@ -15,7 +17,7 @@
 namespace {
 
 // The source and two faces together up to this size (panoramas up to about 7000
-// pixels wide) leave room for a second face: see streamedFacesHeld. Larger ones keep
+// pixels wide) leave room for a second face: see StreamedFaces::facesHeld. Larger ones keep
 // a single face, so an export's peak stays near 9 bytes per source pixel.
 const qint64 TwoFaceBudget = qint64(192) << 20;
 
@@ -36,58 +38,68 @@ bool decodeFace(const QString &path, QImage &face)
 
 } // namespace
 
-ResultCode SceneImage::streamScene(const QString &imagePath, FaceStream &stream)
+StreamedFaces::StreamedFaces()
 {
-    // The running call's stream stays its own (loadScene refuses a nested call too).
-    if (m_busy)
-        return OperationCancelled;
-    m_stream = &stream;
-    m_streamSide = 0;
-    m_streamFailure = Success;
     for (std::atomic<bool> &streamed : m_streamed)
         streamed = false;
-    ResultCode result = loadScene(imagePath, false, false, false, false);
-    m_stream = nullptr;
-    for (const std::atomic<bool> &streamed : m_streamed) {
-        if (result == Success && !streamed.load())
-            result = LoadFullSizeFaceFailed;
-    }
-    return result;
 }
 
-ResultCode SceneImage::startStream(int side)
+void StreamedFaces::begin(FaceStream &stream)
 {
-    if (side == m_streamSide)
+    m_stream = &stream;
+    m_side = 0;
+    m_failure = Success;
+    for (std::atomic<bool> &streamed : m_streamed)
+        streamed = false;
+}
+
+bool StreamedFaces::allTaken() const
+{
+    for (const std::atomic<bool> &streamed : m_streamed) {
+        if (!streamed.load())
+            return false;
+    }
+    return true;
+}
+
+void StreamedFaces::poll()
+{
+    m_stream->poll();
+}
+
+ResultCode StreamedFaces::start(int side)
+{
+    if (side == m_side)
         return Success;
     // Faces of another size were handed on already; they cannot be mixed.
-    if (m_streamSide != 0 || side <= 0)
+    if (m_side != 0 || side <= 0)
         return LoadFullSizeFaceFailed;
-    m_streamSide = side;
+    m_side = side;
     const ResultCode result = m_stream->start(side);
     if (result != Success)
-        m_streamFailure = result;
+        m_failure = result;
     return result;
 }
 
-ResultCode SceneImage::streamFace(int i, const QImage &face, const std::atomic<bool> &stop)
+ResultCode StreamedFaces::hand(int i, const QImage &face, const std::atomic<bool> &stop)
 {
     // A face is taken once, even when a build moves on to another folder or a load
     // falls back on building.
     if (m_streamed[i].load())
         return Success;
-    if (face.width() != m_streamSide || face.height() != m_streamSide)
+    if (face.width() != m_side || face.height() != m_side)
         return LoadFullSizeFaceFailed;
     const ResultCode result = m_stream->take(i, face, stop);
     if (result == Success) {
         m_streamed[i] = true;
     } else if (result != OperationCancelled) {
         int none = Success;
-        m_streamFailure.compare_exchange_strong(none, result);
+        m_failure.compare_exchange_strong(none, result);
     }
     return result;
 }
 
-int SceneImage::streamedFacesHeld(const UpscaledImage &sampled, const QImage &upscaled, int side)
+int StreamedFaces::facesHeld(const UpscaledImage &sampled, const QImage &upscaled, int side)
 {
     // Saving a face takes longer than building the next one and cutting it: with two
     // faces in hand both processors stay busy. The second face costs a face more
@@ -97,15 +109,15 @@ int SceneImage::streamedFacesHeld(const UpscaledImage &sampled, const QImage &up
     return sourceBytes + 2 * faceBytes <= TwoFaceBudget ? 2 : 1;
 }
 
-ResultCode SceneImage::streamFiles(const QString &folder)
+ResultCode StreamedFaces::streamFiles(const QString &folder, const std::atomic<bool> &abort, SceneProgress &progress)
 {
     // Faces built just now were handed on while they were built.
-    int side = m_streamSide;
+    int side = m_side;
     for (int i = 0; i < 6 && side == 0; ++i) {
-        if (!m_streamed[i].load() && !FaceFile::looksComplete(faceFileName(folder, i, false), 0, &side))
+        if (!m_streamed[i].load() && !FaceFile::looksComplete(FaceFolder::faceFile(folder, i, false), 0, &side))
             return LoadFullSizeFaceFailed;
     }
-    ResultCode result = startStream(side);
+    ResultCode result = start(side);
     if (result != Success)
         return result;
 
@@ -114,32 +126,32 @@ ResultCode SceneImage::streamFiles(const QString &folder)
         decoded[i] = m_streamed[i].load();
     const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &) {
         if (!decoded[i].load()) {
-            if (!decodeFace(faceFileName(folder, i, false), face))
+            if (!decodeFace(FaceFolder::faceFile(folder, i, false), face))
                 return LoadFullSizeFaceFailed;
             decoded[i] = true;
         }
         return Success;
     };
     const auto use = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
-        return streamFace(i, face, *stop);
+        return hand(i, face, *stop);
     };
 
     // Told in face order, as loading one face after the other would.
     int told = 0;
     const auto report = [&]() {
         for (; told < 6 && decoded[told].load(); ++told) {
-            emit progressUpdate(QStringLiteral("Loading Face: ") + QString::number(told));
-            emit percentUpdate(overallPercent((200 * (told + 1) - 100) / 12 + base));
+            progress.tell(QStringLiteral("Loading Face: ") + QString::number(told));
+            progress.percent(progress.overall((200 * (told + 1) - 100) / 12 + progress.base));
         }
     };
     const int threads = qMin(2, BackgroundJob::idealThreads());
     result = FacePipeline(make, FacePipeline::Step(), use, threads).run(threads, [&]() {
         report();
         m_stream->poll();
-        return m_abort.load();
+        return abort.load();
     });
     report();
-    if (result == Success && m_abort)
+    if (result == Success && abort)
         result = OperationCancelled;
     return result;
 }

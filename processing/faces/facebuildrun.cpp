@@ -4,14 +4,16 @@
 // map files), write them and hand them on (kept for the load that follows, or
 // streamed); the calling thread meanwhile waits, reports progress in face order and
 // passes a Cancel on. No face build processes events.
-#include "processing/faces/sceneimage.h"
+#include "processing/faces/facebuildrun.h"
 
 #include "processing/backgroundjob.h"
 #include "processing/faces/facefile.h"
+#include "processing/faces/facefolder.h"
 #include "processing/faces/facepipeline.h"
-#include "processing/faces/facestream.h"
 #include "processing/faces/face.h"
 #include "processing/faces/keptfacebuilder.h"
+#include "processing/faces/sceneprogress.h"
+#include "processing/faces/streamedfaces.h"
 #include "processing/faces/upscaledimage.h"
 #include "processing/maps/maptranslation.h"
 
@@ -28,29 +30,30 @@ struct FaceProgress {
 
 } // namespace
 
-ResultCode SceneImage::buildFacesInPipeline(UpscaledImage &sampled, QImage &upscaled, const QString &folder,
-                                            bool preview, int faceSize, int savedSize)
+ResultCode FaceBuildRun::run(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview,
+                             int faceSize, int savedSize, StreamedFaces *stream, QImage *keep,
+                             const std::atomic<bool> &abort, SceneProgress &progress)
 {
     // Only full-size faces are shrunk for saving; previews are saved as built.
     const bool shrinking = savedSize < faceSize;
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
     const int upHeight = sampled.isNull() ? upscaled.height() : sampled.height();
-    FaceProgress progress[6];
+    FaceProgress faceProgress[6];
     std::atomic<int> built{0};
     const auto make = [&](int i, QImage &face, const BackgroundJob::StopFlag &stop) {
-        progress[i].phase = Building;
+        faceProgress[i].phase = Building;
         ResultCode result = Success;
         if (shrinking) {
             const KeptFaceBuilder builder(i, upWidth, upHeight, faceSize, savedSize);
-            result = sampled.isNull() ? builder.build(upscaled, face, *stop, progress[i].columns)
-                                      : builder.build(sampled, face, *stop, progress[i].columns);
+            result = sampled.isNull() ? builder.build(upscaled, face, *stop, faceProgress[i].columns)
+                                      : builder.build(sampled, face, *stop, faceProgress[i].columns);
         } else {
             // Each worker reads the map files through its own handle.
             MapTranslation map;
             Face mapFace;
             // Emitted on this thread once per face column: progress, and the stop.
             QObject::connect(&mapFace, &Face::percentUpdate, [&](int percent) {
-                progress[i].columns = percent * savedSize / 100;
+                faceProgress[i].columns = percent * savedSize / 100;
                 if (stop->load())
                     mapFace.handleAbort();
             });
@@ -60,17 +63,17 @@ ResultCode SceneImage::buildFacesInPipeline(UpscaledImage &sampled, QImage &upsc
                 face = mapFace;
         }
         if (result == Success)
-            progress[i].phase = Saving;
+            faceProgress[i].phase = Saving;
         // Streamed faces need the source no longer once the last one is built: it
         // goes while the last faces are saved and cut.
-        if (result == Success && ++built == 6 && m_stream && !preview) {
+        if (result == Success && ++built == 6 && stream && !preview) {
             sampled = UpscaledImage();
             upscaled = QImage();
         }
         return result;
     };
     const auto save = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
-        if (FaceFile::save(face, faceFileName(folder, i, preview), stop,
+        if (FaceFile::save(face, FaceFolder::faceFile(folder, i, preview), stop,
                            preview ? -1 : FaceFile::FastCompression))
             return ResultCode(Success);
         return stop->load() ? ResultCode(OperationCancelled) : ResultCode(WriteFailed);
@@ -79,15 +82,15 @@ ResultCode SceneImage::buildFacesInPipeline(UpscaledImage &sampled, QImage &upsc
     const auto use = [&](int i, const QImage &face, const BackgroundJob::StopFlag &stop) {
         if (preview)
             return ResultCode(Success);
-        if (m_stream)
-            return streamFace(i, face, *stop);
-        if (m_keepBuiltFaces)
-            m_builtFaces[i] = face;
+        if (stream)
+            return stream->hand(i, face, *stop);
+        if (keep)
+            keep[i] = face;
         return ResultCode(Success);
     };
     const int threads = qMin(6, BackgroundJob::idealThreads());
-    const bool streaming = m_stream && !preview;
-    FacePipeline pipeline(make, save, use, streaming ? streamedFacesHeld(sampled, upscaled, savedSize) : 6,
+    const bool streaming = stream && !preview;
+    FacePipeline pipeline(make, save, use, streaming ? StreamedFaces::facesHeld(sampled, upscaled, savedSize) : 6,
                           streaming ? 1 : threads);
 
     // Reported in face order, as a build one face after the other would.
@@ -97,24 +100,23 @@ ResultCode SceneImage::buildFacesInPipeline(UpscaledImage &sampled, QImage &upsc
     auto report = [&]() {
         while (announcedSaving < 5) {
             const int i = announcedSaving + 1;
-            const int phase = progress[i].phase.load();
+            const int phase = faceProgress[i].phase.load();
             if (announcedBuilding < i && phase >= Building) {
-                emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
-                emit progressUpdate(QStringLiteral("Building Face: ") + QString::number(i));
+                progress.tell(QStringLiteral("Building Face: ") + QString::number(i));
+                progress.tell(QStringLiteral("Building Face: ") + QString::number(i));
                 announcedBuilding = i;
             }
             if (announcedBuilding < i || phase < Saving)
                 break;
-            emit progressUpdate(QStringLiteral("Saving Face: ") + QString::number(i));
+            progress.tell(QStringLiteral("Saving Face: ") + QString::number(i));
             announcedSaving = i;
         }
         int units = 0;
-        for (const FaceProgress &face : progress)
+        for (const FaceProgress &face : faceProgress)
             units += face.phase.load() >= Saving ? 100 : face.columns.load() * 100 / savedSize;
-        const int stepCount = steps > 0 ? steps : 1;
-        const int percent = overallPercent((stepsDone * 100 + units) / stepCount + base);
+        const int percent = progress.ofStep(units);
         if (percent != lastPercent) {
-            emit percentUpdate(percent);
+            progress.percent(percent);
             lastPercent = percent;
         }
     };
@@ -124,10 +126,10 @@ ResultCode SceneImage::buildFacesInPipeline(UpscaledImage &sampled, QImage &upsc
     const ResultCode result = pipeline.run(threads, [&]() {
         report();
         if (streaming)
-            m_stream->poll();
-        return m_abort.load();
+            stream->poll();
+        return abort.load();
     });
     report();
-    stepsDone += 6;
-    return result == Success && m_abort ? ResultCode(OperationCancelled) : result;
+    progress.stepsDone += 6;
+    return result == Success && abort ? ResultCode(OperationCancelled) : result;
 }

@@ -22,7 +22,7 @@ class ProjectController : public QObject
     Q_OBJECT
 public:
     ProjectController(TourDocument &document, QUndoStack &history, QSettings *settings, QMainWindow *window,
-                      const QFileDialog::Options &dialogOptions, const bool &workRunning);
+                      const QFileDialog::Options &dialogOptions);
 
     // Puts File > Recent Projects right below the given Open entry of the menu.
     void addRecentProjectsMenu(QMenu *fileMenu, QAction *openEntry);
@@ -62,7 +62,6 @@ private:
     QSettings *settings;
     QMainWindow *window;
     const QFileDialog::Options &dialogOptions;
-    const bool &workRunning;
     RecentProjects *recentProjects = nullptr;
 };
 

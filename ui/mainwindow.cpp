@@ -106,7 +106,7 @@ void MainWindow::showEmptyTour()
 
 void MainWindow::setUpNodeEditor()
 {
-    nodeEditor = new NodeEditor(document, undoStack, *ui, this);
+    nodeEditor = new NodeEditor(document, undoStack, *ui, workRunning, this);
     connect(ui->nodeAdd_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::addNode);
     connect(ui->action_Add_Node, &QAction::triggered, nodeEditor, &NodeEditor::addNode);
     connect(ui->nodeDelete_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::deleteNode);

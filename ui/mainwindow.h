@@ -119,8 +119,8 @@ private:
     // The tour as everything edits it; `tour` is its read-only face.
     TourDocument document;
     const Tour &tour = document.tour();
-    // True while `jobs` runs a job. The commands are disabled then; the history also
-    // looks at it, since its keys reach it through text fields as well as its actions.
+    // True while `jobs` runs a job (the commands are disabled then); a slot reached
+    // other than through its disabled widget or action still returns at once.
     bool workRunning = false;
     QActionGroup *jobBlockedActions = nullptr;
     // Every change of the tour is a command on its stack; its clean state is the

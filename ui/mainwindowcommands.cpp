@@ -16,6 +16,8 @@ void MainWindow::on_action_Web_Server_triggered()
 
 void MainWindow::on_actionE_xit_triggered()
 {
+    if (workRunning)
+        return;
     qCDebug(lcUi) << "on_actionE_xit_triggered()";
     settings->setValue(SettingsKeys::webServerCommand, webServer.command());
     settings->setValue(SettingsKeys::webServerFolder, webServer.folder());

@@ -12,6 +12,8 @@
 
 void MainWindow::on_action_Properties_triggered()
 {
+    if (workRunning)
+        return;
     propertiesEditor.edit(currentSceneId, ui->display->currentLat(), ui->display->currentLon());
 }
 

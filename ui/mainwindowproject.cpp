@@ -9,7 +9,7 @@
 
 void MainWindow::connectProject()
 {
-    project = new ProjectController(document, undoStack, settings, this, fileDialogOptions);
+    project = new ProjectController(document, undoStack, settings, this, fileDialogOptions, workRunning);
     project->addRecentProjectsMenu(ui->menu_File, ui->action_Open_Project);
     // Another tour opens looking ahead, with north where its scenes say.
     connect(project, &ProjectController::tourReplaced, this, [this] {

@@ -25,7 +25,7 @@ void MainWindow::connectScenes()
     widgets.destinations = ui->nodedestination_comboBox;
     widgets.display = ui->display;
     widgets.statusBar = statusBar();
-    scenes = new SceneListController(document, undoStack, widgets, this);
+    scenes = new SceneListController(document, undoStack, widgets, workRunning, this);
     scenes->setFileDialog(this, settings, &fileDialogOptions);
     scenes->setShowFaces([this](const QString &id) { return showSceneFaces(id); });
     connect(scenes, &SceneListController::currentSceneChanged, this, &MainWindow::followCurrentScene);

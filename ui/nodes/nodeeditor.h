@@ -27,8 +27,10 @@ class NodeEditor : public QObject
 {
     Q_OBJECT
 public:
-    // While long work runs the window disables the widgets and actions that lead here.
-    NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWindow &form, QObject *parent = nullptr);
+    // `workRunning` is the window's flag for long work: while it is set nothing here
+    // starts or changes anything.
+    NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWindow &form, const bool &workRunning,
+               QObject *parent = nullptr);
 
     QString sceneId() const { return m_sceneId; }
     // The node being edited, or empty.
@@ -83,6 +85,7 @@ private:
     TourDocument &m_document;
     QUndoStack &m_history;
     Ui::MainWindow &m_form;
+    const bool &m_workRunning;
     NodeListModel *m_model = nullptr;
     NodeListSortModel *m_sorted = nullptr;
     QString m_sceneId;

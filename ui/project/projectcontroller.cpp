@@ -27,13 +27,15 @@ QString trWindow(const char *text)
 } // namespace
 
 ProjectController::ProjectController(TourDocument &document, QUndoStack &history, QSettings *settings,
-                                     QMainWindow *window, const QFileDialog::Options &dialogOptions)
+                                     QMainWindow *window, const QFileDialog::Options &dialogOptions,
+                                     const bool &workRunning)
     : QObject(window)
     , document(document)
     , history(history)
     , settings(settings)
     , window(window)
     , dialogOptions(dialogOptions)
+    , workRunning(workRunning)
 {
     connect(&document, &TourDocument::modifiedChanged, this, &ProjectController::updateWindowTitle);
 }
@@ -172,6 +174,8 @@ QString ProjectController::askProjectSaveName()
 
 void ProjectController::newProject()
 {
+    if (workRunning)
+        return;
     qCDebug(lcUi) << "newProject()";
     if (settleUnsavedChanges())
         startEmpty();
@@ -179,6 +183,8 @@ void ProjectController::newProject()
 
 void ProjectController::open()
 {
+    if (workRunning)
+        return;
     qCDebug(lcUi) << "open()";
     // The file comes first: a cancelled dialog leaves the tour as it was, and the
     // question about unsaved changes is only asked when something will replace them.
@@ -194,23 +200,29 @@ void ProjectController::open()
 
 void ProjectController::save()
 {
+    if (workRunning)
+        return;
     saveProject();
 }
 
 void ProjectController::saveAs()
 {
+    if (workRunning)
+        return;
     saveProjectAs();
 }
 
 bool ProjectController::openProject(const QString &fileName)
 {
-    if (!settleUnsavedChanges())
+    if (workRunning || !settleUnsavedChanges())
         return false;
     return loadProject(fileName);
 }
 
 void ProjectController::openRecentProject(const QString &fileName)
 {
+    if (workRunning)
+        return;
     if (!QFileInfo(fileName).isFile()) {
         if (recentProjects)
             recentProjects->remove(fileName);

@@ -22,7 +22,7 @@ class ProjectController : public QObject
     Q_OBJECT
 public:
     ProjectController(TourDocument &document, QUndoStack &history, QSettings *settings, QMainWindow *window,
-                      const QFileDialog::Options &dialogOptions);
+                      const QFileDialog::Options &dialogOptions, const bool &workRunning);
 
     // Puts File > Recent Projects right below the given Open entry of the menu.
     void addRecentProjectsMenu(QMenu *fileMenu, QAction *openEntry);
@@ -62,6 +62,7 @@ private:
     QSettings *settings;
     QMainWindow *window;
     const QFileDialog::Options &dialogOptions;
+    const bool &workRunning;
     RecentProjects *recentProjects = nullptr;
 };
 

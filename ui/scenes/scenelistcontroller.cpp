@@ -26,11 +26,12 @@
 #include <QUndoStack>
 
 SceneListController::SceneListController(TourDocument &document, QUndoStack &history, const SceneWidgets &widgets,
-                                         QObject *parent)
+                                         const bool &workRunning, QObject *parent)
     : QObject(parent)
     , document(document)
     , history(history)
     , widgets(widgets)
+    , workRunning(workRunning)
 {
     // Heard before the models hear of it: the viewer reads the shown scene's nodes on
     // every repaint and lets go of them first, and the row stops being current before
@@ -109,12 +110,7 @@ void SceneListController::followListRow()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                // The view also makes a row current without selecting it when it
-                // gains the focus with none current; that is no choice of the user's.
-                const QModelIndex index = widgets.list->currentIndex();
-                if (!widgets.list->selectionModel()->isSelected(index))
-                    return;
-                const QString id = idAt(index);
+                const QString id = idAt(widgets.list->currentIndex());
                 if (!id.isEmpty() && id != current)
                     pickScene(id);
             },
@@ -187,9 +183,9 @@ void SceneListController::updateCommands()
 
 bool SceneListController::showScene(const QString &sceneId)
 {
-    // While long work runs the widgets that lead here are disabled, and the face
-    // build refuses to start beside another job.
-    if (!document.scene(sceneId).isValid() || !showFaces)
+    // The build owns the scene image and its face folder from start to end; a second
+    // change started from the events it pumps would swap both under it.
+    if (workRunning || !document.scene(sceneId).isValid() || !showFaces)
         return false;
     const QString previous = current;
     const bool shown = showFaces(sceneId);
@@ -224,7 +220,7 @@ void SceneListController::showPlace(const QString &sceneId)
 
 void SceneListController::pickScene(const QString &sceneId)
 {
-    if (sceneId.isEmpty() || sceneId == current)
+    if (workRunning || sceneId.isEmpty() || sceneId == current)
         return;
     qCDebug(lcUi) << "pickScene(" << sceneId << ")";
     showScene(sceneId);
@@ -233,6 +229,8 @@ void SceneListController::pickScene(const QString &sceneId)
 
 void SceneListController::addScene()
 {
+    if (workRunning)
+        return;
     qCDebug(lcUi) << "addScene()";
     const QString lastImageDir = settings ? settings->value(SettingsKeys::lastImageDir, QString()).toString() : QString();
     const QString fileName = QFileDialog::getOpenFileName(
@@ -270,6 +268,8 @@ void SceneListController::addScene()
 
 void SceneListController::deleteScene()
 {
+    if (workRunning)
+        return;
     qCDebug(lcUi) << "deleteScene(" << current << ")";
     if (auto *deleting = SceneListCommand::deleting(document, current, current, tr("Delete Scene")))
         history.push(deleting);
@@ -277,7 +277,7 @@ void SceneListController::deleteScene()
 
 void SceneListController::renameFromTitle()
 {
-    if (askingRename)
+    if (workRunning || askingRename)
         return;
     const Scene &scene = document.scene(current);
     QString name = widgets.title->text();
@@ -316,6 +316,8 @@ void SceneListController::renameFromTitle()
 
 void SceneListController::setNorth()
 {
+    if (workRunning)
+        return;
     const int lon = widgets.display->currentLon();
     qCDebug(lcUi) << "setNorth(" << lon << ")";
     const Scene &scene = document.scene(current);
@@ -329,6 +331,8 @@ void SceneListController::setNorth()
 
 void SceneListController::turnAround()
 {
+    if (workRunning)
+        return;
     const int lat = -widgets.display->currentLat();
     int lon = widgets.display->currentLon() + 180000;
     if (lon >= 360000)

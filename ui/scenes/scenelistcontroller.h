@@ -50,7 +50,7 @@ public:
     using ShowFaces = std::function<bool(const QString &sceneId)>;
 
     SceneListController(TourDocument &document, QUndoStack &history, const SceneWidgets &widgets,
-                        QObject *parent = nullptr);
+                        const bool &workRunning, QObject *parent = nullptr);
 
     void setShowFaces(ShowFaces show) { showFaces = std::move(show); }
     void setFileDialog(QWidget *parent, QSettings *settings, const QFileDialog::Options *options);
@@ -94,6 +94,7 @@ private:
     TourDocument &document;
     QUndoStack &history;
     SceneWidgets widgets;
+    const bool &workRunning;
     ShowFaces showFaces;
     QWidget *dialogParent = nullptr;
     QSettings *settings = nullptr;

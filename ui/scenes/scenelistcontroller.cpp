@@ -110,7 +110,12 @@ void SceneListController::followListRow()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                const QString id = idAt(widgets.list->currentIndex());
+                // The view also makes a row current without selecting it when it
+                // gains the focus with none current; that is no choice of the user's.
+                const QModelIndex index = widgets.list->currentIndex();
+                if (!widgets.list->selectionModel()->isSelected(index))
+                    return;
+                const QString id = idAt(index);
                 if (!id.isEmpty() && id != current)
                     pickScene(id);
             },

@@ -132,8 +132,10 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
     ProgressDialog &progress = w->progress();
     bool clicked = false;
     w->dialogs().onTick = [&] {
-        auto *text2 = progress.findChild<QLabel *>("text2");
-        if (!clicked && progress.isVisible() && text2->text().startsWith("Building Face")) {
+        // As soon as the build of the new scene shows: on a thread of its own it can
+        // pass through its steps faster than this looks at them.
+        auto *text1 = progress.findChild<QLabel *>("text1");
+        if (!clicked && progress.isVisible() && text1->text() == "Loading Scene: big") {
             clicked = true;
             pressCancel(progress, how);
             w->clickScene(otherId);
@@ -142,7 +144,7 @@ void SceneWorkTest::clickDuringBuildLeavesOtherSceneAlone()
     ProgressHeadings headings(progress);
     // A size no other test uses, so the build has maps and faces to make, and large
     // enough that the build, on a thread of its own, is still cutting faces when looked at.
-    w->importScene("big.jpg", 2000, 1000);
+    w->importScene("big.jpg", 4000, 2000);
 
     QVERIFY(clicked);
     QCOMPARE(w->dialogs().messages, QStringList{"Error Changing Scene|Operation Cancelled"});

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include "shownwidgettext.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -72,20 +74,6 @@ QStringList focusChain(QWidget *window)
     return order;
 }
 
-QString shownText(const QWidget *widget)
-{
-    if (auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
-        return edit->text();
-    if (auto *text = qobject_cast<const QPlainTextEdit *>(widget))
-        return text->toPlainText();
-    if (auto *combo = qobject_cast<const QComboBox *>(widget))
-        return combo->currentText();
-    return QString();
-}
 
 } // namespace
 

@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "shownwidgettext.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -69,24 +71,6 @@ QAction *entryAt(const MainWindow &window, const QString &path)
     return nullptr;
 }
 
-// What a widget shows as its own text: a box's title, a label's or button's text, a
-// field's contents, a combo box's current item.
-QString shownText(const QWidget *widget)
-{
-    if (auto *box = qobject_cast<const QGroupBox *>(widget))
-        return box->title();
-    if (auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
-        return edit->text();
-    if (auto *text = qobject_cast<const QPlainTextEdit *>(widget))
-        return text->toPlainText();
-    if (auto *combo = qobject_cast<const QComboBox *>(widget))
-        return combo->currentText();
-    return QString();
-}
 
 // The named widgets of a window that Tab stops at, in the window's focus chain.
 QStringList focusChain(QWidget *window)

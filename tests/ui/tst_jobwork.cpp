@@ -2,6 +2,7 @@
 // commands are disabled by state and come back afterwards, and a cancelled import
 // leaves neither a scene nor face files behind.
 
+#include "reportwatch.h"
 #include "windowundertest.h"
 
 #include "processing/faces/facefolder.h"
@@ -179,18 +180,22 @@ void JobWorkTest::cancelledImportLeavesNothing()
     QFETCH(QString, when);
     const QString shownId = w->importScene("shown.jpg");
     QVERIFY(!shownId.isEmpty());
-    const QString big = makePanorama(w->folderPath(), "big.png", 2048, 1024);
+    // Large enough that the build, on a thread of its own, is still cutting faces
+    // when the poll below looks: a small one can finish between two looks.
+    const QString big = makePanorama(w->folderPath(), "big.png", 4096, 2048);
     QVERIFY(faceFiles(big).isEmpty());
 
     ProgressDialog &progress = w->progress();
     bool pressed = false;
-    w->dialogs().onTick = [&] {
+    // Looked at as each report reaches the dialog, not on a timer: the build, on a
+    // thread of its own, can cut all six faces between two polls.
+    ReportWatch watch(progress, [&] {
         auto *text2 = progress.findChild<QLabel *>("text2");
         if (!pressed && progress.isVisible() && text2->text().startsWith(when)) {
             pressed = true;
             pressCancel(progress);
         }
-    };
+    });
     w->importImage(big);
     QVERIFY(MainWindowTest::waitForWork(w->main()));
     QVERIFY(pressed);

@@ -1,6 +1,7 @@
 #include "mainwindowaccess.h"
 #include "modalwatcher.h"
 #include "progressheadings.h"
+#include "reportwatch.h"
 #include "scenelistprobe.h"
 #include "windowundertest.h"
 #include "viewer/sceneviewwidget.h"
@@ -259,15 +260,14 @@ void SceneListTest::cancelDuringImport()
 {
     ProgressDialog &progress = MainWindowTest::progressDialog(*window);
     bool cancelled = false;
-    watcher->onTick = [&] {
+    ReportWatch watch(progress, [&] {
         auto *text2 = progress.findChild<QLabel *>("text2");
         if (!cancelled && progress.isVisible() && text2->text().startsWith("Building")) {
             cancelled = true;
             progress.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
         }
-    };
-    // A size no other test uses, so its translation maps have to be built first, and
-    // large enough that the build, on a thread of its own, is still under way when looked at.
+    });
+    // A size no other test uses, so its translation maps have to be built first.
     import(makePanorama(dir.path(), "cancel.jpg", 1800, 900));
     QVERIFY(cancelled);
     QCOMPARE(watcher->messages, QStringList{"Error Changing Scene|Operation Cancelled"});

@@ -418,6 +418,19 @@ async function checkShare(page, origin) {
   await page.click('#sharePanel .close');
 }
 
+// Without an orientation sensor, Chromium answers a page's listener with one reading
+// without angles; once the tour has had it, the button that follows the device stays
+// hidden, even though this Chromium has the permission question iOS has.
+async function checkNoGyroscope(page) {
+  const reading = await page.evaluate(() => new Promise((resolve) => {
+    window.addEventListener('deviceorientation', (e) => resolve({ beta: e.beta }), { once: true });
+  }));
+  assert.equal(reading.beta, null);
+  const button = await page.$eval('#gyroButton', (b) => ({ hidden: b.classList.contains('hidden'),
+                                                           shown: getComputedStyle(b).display !== 'none' }));
+  assert.deepEqual(button, { hidden: true, shown: false });
+}
+
 // The gallery lists every scene with its picture and name, marks the current one,
 // and goes where it is clicked or where the keyboard chooses.
 async function checkGallery(page, names, currentScene, waitForScene) {
@@ -604,6 +617,10 @@ describe('Marzipano tour', () => {
     assertClean(record);
   });
 
+  test('a computer without an orientation sensor shows no button to follow the device', async () => {
+    await checkNoGyroscope(page);
+  });
+
   test('an address names the scene and view it opens, and follows the view', async () => {
     await checkAddresses(baseUrl + '/marzipano/mtour.html', marzipanoKit);
     await page.bringToFront();
@@ -720,6 +737,10 @@ describe('Pannellum tour', () => {
   test('Share copies the address of the view', async () => {
     await checkShare(page, baseUrl);
     assertClean(record);
+  });
+
+  test('a computer without an orientation sensor shows no button to follow the device', async () => {
+    await checkNoGyroscope(page);
   });
 
   test('an address names the scene and view it opens, and follows the view', async () => {

@@ -320,8 +320,8 @@
   }
 
   // The button that makes the view follow the device. It shows only where a sensor
-  // reports (or where the browser must be asked first), and only when the viewer can
-  // follow. `control` has supported(), start(), stop() and active().
+  // reports, or on a phone or tablet whose browser must be asked first, and only when
+  // the viewer can follow. `control` has supported(), start(), stop() and active().
   function setupGyroscope(control) {
     var button = controlButton('gyroButton', 'Follow the device',
                                'M7 2h10a2 2 0 0 1 2 2v16a2 2 0 0 1-2 2H7a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2zm0 3v13h10V5zm5 14.2a1 1 0 1 0 0 .1z');
@@ -329,9 +329,7 @@
     function reveal() {
       if (control.supported()) button.classList.remove('hidden');
     }
-    if (orientationNeedsPermission()) {
-      reveal();
-    } else if (typeof window.DeviceOrientationEvent !== 'undefined') {
+    if (typeof window.DeviceOrientationEvent !== 'undefined') {
       var probe = function(event) {
         if (event.beta === null || event.beta === undefined) return;
         window.removeEventListener('deviceorientation', probe);
@@ -339,6 +337,11 @@
       };
       window.addEventListener('deviceorientation', probe);
     }
+    // iOS reports nothing until it has been asked, so there a touch screen stands for
+    // the sensor. Desktop browsers have the question too (current Chromium does) but
+    // report without it, so on a computer only a reading shows the button.
+    if (orientationNeedsPermission() && window.matchMedia && window.matchMedia('(pointer: coarse)').matches)
+      reveal();
     button.addEventListener('click', function() {
       if (control.active()) control.stop();
       else control.start();

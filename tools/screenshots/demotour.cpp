@@ -145,6 +145,9 @@ bool writeDemoTour(const QString &folder, DemoTour *demo)
     Tour tour;
     tour.setTitle(QStringLiteral("Old Mill House"));
     tour.setAuthor(QStringLiteral("A. N. Other"));
+    // A slow turn to the right, so that the Tour Properties picture shows the rotation
+    // field filled in; the pictures of the published tours hold the view still.
+    tour.setAutoRotateSpeed(3);
 
     Scene hall;
     hall.setSceneName(QStringLiteral("Entrance Hall"));

@@ -21,7 +21,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -147,17 +146,31 @@ void Driver::waitForBuild()
 
 void Driver::clickScene(const QString &name)
 {
-    auto *list = child<QListWidget>("scenes_listWidget");
-    if (!list)
+    // A mouse click on the scene's row, as a user makes it: the window follows only
+    // rows the user chose, not rows made current by other means.
+    auto *list = child<QListView>("scenes_listWidget");
+    if (!list) {
+        ++failures;
         return;
-    const auto items = list->findItems(name, Qt::MatchExactly);
-    if (items.isEmpty()) {
+    }
+    QModelIndex row;
+    for (int i = 0; i < list->model()->rowCount() && !row.isValid(); ++i)
+        if (list->model()->index(i, 0).data().toString() == name)
+            row = list->model()->index(i, 0);
+    if (!row.isValid()) {
         std::fprintf(stderr, "no scene %s\n", qPrintable(name));
         ++failures;
         return;
     }
-    list->setCurrentItem(items.first());
-    emit list->itemClicked(items.first());
+    list->scrollTo(row);
+    QWidget *viewport = list->viewport();
+    const QPoint at = list->visualRect(row).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
     waitForBuild();
 }
 

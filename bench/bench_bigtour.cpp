@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMap>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -98,24 +98,27 @@ void watchForMessageBoxes(QApplication &app)
 
 // Clicks every scene of the list in turn, as a user would; the resident memory after
 // the first and after the last switch, and the mean time of the first and last tenth.
-bool switchThroughScenes(QListWidget *list, const QString &step, Results &results)
+bool switchThroughScenes(QListView *list, QWidget *central, const QString &step, Results &results)
 {
     const double load = BenchMeasure::loadAverage();
     const BenchMeasure::Span span;
-    const int count = list->count();
+    const int count = list->model()->rowCount();
     const int tenth = qMax(1, count / 10);
     double afterFirst = 0;
     double firstTenth = 0;
     double lastTenth = 0;
     for (int row = 0; row < count; ++row) {
-        QListWidgetItem *item = list->item(row);
-        list->scrollToItem(item);
+        const QModelIndex item = list->model()->index(row, 0);
+        list->scrollTo(item);
         const BenchMeasure::Span one;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(item).center());
         QCoreApplication::processEvents();
+        // A scene without faces is built on a worker thread; the window is disabled until it shows.
+        while (!central->isEnabled())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double seconds = one.figures().wall;
-        if (list->currentItem() != item) {
-            std::fprintf(stderr, "bench_bigtour: clicking %s did not show it\n", qPrintable(item->text()));
+        if (list->currentIndex() != item) {
+            std::fprintf(stderr, "bench_bigtour: clicking %s did not show it\n", qPrintable(item.data().toString()));
             return false;
         }
         if (row == 0)
@@ -181,13 +184,16 @@ int runOneSize(int scenes, const QString &work, const Options &options)
         QCoreApplication::processEvents();
         results.add(QStringLiteral("open project"), opening.figures(), load, scenes);
 
-        auto *list = window.findChild<QListWidget *>(QStringLiteral("scenes_listWidget"));
-        if (!list || list->count() != scenes) {
+        auto *list = window.findChild<QListView *>(QStringLiteral("scenes_listWidget"));
+        auto *central = window.findChild<QWidget *>(QStringLiteral("centralWidget"));
+        while (central && !central->isEnabled())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!list || !central || list->model()->rowCount() != scenes) {
             std::fprintf(stderr, "bench_bigtour: the scene list does not show the %d scenes\n", scenes);
             return 1;
         }
-        if (!switchThroughScenes(list, QStringLiteral("switch, previews built"), results)
-            || !switchThroughScenes(list, QStringLiteral("switch, previews present"), results))
+        if (!switchThroughScenes(list, central, QStringLiteral("switch, previews built"), results)
+            || !switchThroughScenes(list, central, QStringLiteral("switch, previews present"), results))
             return 1;
 
         // A change to save: the current scene renamed as a user would.

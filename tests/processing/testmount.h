@@ -67,8 +67,26 @@ public:
                 done = QFile::setPermissions(folder, wanted) && done;
             return done;
         }
+        if (!readOnly)
+            QFile::remove(m_point.path() + QStringLiteral("/.filler"));
         const QString option = readOnly ? QStringLiteral("remount,ro") : QStringLiteral("remount,rw");
         return QProcess::execute(QStringLiteral("mount"), {"-o", option, m_point.path()}) == 0;
+    }
+
+    // Makes every later write in here fail, even one already under way: as root the
+    // file system is filled up (a remount is refused while a file is open for
+    // writing), otherwise its folders turn read-only. Undone by setReadOnly(false).
+    bool makeUnwritable()
+    {
+        if (!m_mounted)
+            return setReadOnly(true);
+        QFile filler(m_point.path() + QStringLiteral("/.filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(64 * 1024, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return true;
     }
 
 private:

@@ -232,7 +232,7 @@ void TestSceneStream::cancelStopsTheStream()
     QVERIFY(stream.order < 6);
 }
 
-// The faces' folder turns read-only once the last face is built, when the source has
+// The faces' folder turns unwritable once the last face is built, when the source has
 // already been let go: it is read again, the faces go to the per-user folder, and the
 // stream takes each face to the end once (a face it was taking when the save failed
 // is given again).
@@ -248,7 +248,7 @@ void TestSceneStream::faceFolderLostAfterLastFace()
     bool madeReadOnly = false;
     connect(&scene, &SceneImage::progressUpdate, this, [&](const QString &text) {
         if (text == "Saving Face: 5" && !madeReadOnly)
-            madeReadOnly = mount.setReadOnly(true);
+            madeReadOnly = mount.makeUnwritable();
     });
     QCOMPARE(scene.streamScene(image, stream), ResultCode(Success));
     QVERIFY(madeReadOnly);

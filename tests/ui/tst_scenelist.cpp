@@ -84,6 +84,7 @@ void SceneListTest::import(const QString &path)
 {
     watcher->fileAnswers << path;
     window->findChild<QPushButton *>("addscene_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
 }
 
 void SceneListTest::importTwiceGivesTwoScenes()

@@ -180,6 +180,7 @@ void SceneListTest::clickingCurrentSceneDoesNothing()
     ProgressHeadings headings(MainWindowTest::progressDialog(*window));
 
     emit sceneList().list()->clicked(item);
+    QVERIFY(MainWindowTest::waitForWork(*window));
     // No scene change began, and the view was not turned back to north.
     QVERIFY2(headings.shown.isEmpty(), qPrintable(headings.shown.join('\n')));
     QCOMPARE(bearing.count(), 0);
@@ -200,6 +201,7 @@ void SceneListTest::clickingAnotherSceneShowsIt()
 
     QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
     emit sceneList().list()->clicked(first);
+    QVERIFY(MainWindowTest::waitForWork(*window));
     QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(0).id());
     // The view looks level towards north, whose bearing is 0.
     QCOMPARE(display()->currentLon(), 90000);

@@ -255,10 +255,7 @@ void SceneListController::finishShowing(const SceneBuildResult &built)
     const Scene &scene = document.scene(sceneId);
     shown = shown && scene.isValid() && built.faces.size() == 6;
     if (shown) {
-        Face faces[6];
-        for (int i = 0; i < 6; ++i)
-            static_cast<QImage &>(faces[i]) = built.faces.at(i);
-        widgets.display->setScene(scene.nodes(), faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+        widgets.display->setSceneTextures(scene.nodes(), built.faces);
         if (asked.fullSizeAsked && !built.fullSize)
             widgets.statusBar->showMessage(
                 trWindow("Showing the preview of \"%1\": its full-size faces are not built yet "

@@ -2,6 +2,7 @@
 
 #include "model/nodetype.h"
 #include "model/settingsstore.h"
+#include "ui/commandgate.h"
 #include "ui_mainwindow.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/nodetypetitle.h"
@@ -106,18 +107,18 @@ void MainWindow::showEmptyTour()
 
 void MainWindow::setUpNodeEditor()
 {
-    nodeEditor = new NodeEditor(document, undoStack, *ui, workRunning, this);
-    connect(ui->nodeAdd_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::addNode);
-    connect(ui->action_Add_Node, &QAction::triggered, nodeEditor, &NodeEditor::addNode);
-    connect(ui->nodeDelete_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::deleteNode);
-    connect(ui->action_Delete_Node, &QAction::triggered, nodeEditor, &NodeEditor::deleteNode);
-    connect(ui->nodeSet_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::moveNodeToView);
-    connect(ui->nodeGo_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::goToDestination);
-    connect(ui->display, &SceneViewWidget::nodePicked, nodeEditor, &NodeEditor::pickNode);
-    connect(ui->display, &SceneViewWidget::nodeDragged, nodeEditor, &NodeEditor::dragNode);
+    nodeEditor = new NodeEditor(document, undoStack, *ui, this);
+    CommandGate::connect(ui->nodeAdd_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::addNode);
+    CommandGate::connect(ui->action_Add_Node, &QAction::triggered, nodeEditor, &NodeEditor::addNode);
+    CommandGate::connect(ui->nodeDelete_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::deleteNode);
+    CommandGate::connect(ui->action_Delete_Node, &QAction::triggered, nodeEditor, &NodeEditor::deleteNode);
+    CommandGate::connect(ui->nodeSet_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::moveNodeToView);
+    CommandGate::connect(ui->nodeGo_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::goToDestination);
+    // The viewer is disabled with the lists while long work runs: a dragged hotspot is a node edit.
+    CommandGate::connect(ui->display, &SceneViewWidget::nodePicked, nodeEditor, &NodeEditor::pickNode);
+    CommandGate::connect(ui->display, &SceneViewWidget::nodeDragged, nodeEditor, &NodeEditor::dragNode);
     connect(nodeEditor, &NodeEditor::goToScene, this, [this](const QString &sceneId, int lat, int lon) {
-        changeScene(sceneId);
-        ui->display->setView(lat, lon);
+        changeScene(sceneId, lat, lon);
     });
     connect(nodeEditor, &NodeEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }

@@ -81,10 +81,9 @@ public slots:
     void handleBuildHiresPercentUpdate(int percent);
 
 private:
-    // Shows the scene through the scene controller (the node editor's Go uses it).
-    bool changeScene(const QString &id);
-    // The one place that builds and shows a scene's faces.
-    bool showSceneFaces(const QString &id);
+    // Shows the scene through the scene controller, then the view at (lat, lon) (the
+    // node editor's Go uses it). The faces are built while the window goes on.
+    void changeScene(const QString &id, int lat = 0, int lon = 0);
     // Long work runs through `jobs`; while it runs the commands that may not run
     // meanwhile are disabled (ui/mainwindowbuild.cpp).
     void setUpJobs();
@@ -104,6 +103,9 @@ private:
 
     // Tour export (ui/mainwindowexport.cpp).
     void exportTour(bool marzipano);
+    // What File > Import Web Tour and Scenes > Batch Build do once their command is let through.
+    void importWebTour();
+    void buildAllScenes();
     void offerExportedTour(const QString &folder, const QString &page);
 
 protected:
@@ -119,13 +121,12 @@ private:
     // The tour as everything edits it; `tour` is its read-only face.
     TourDocument document;
     const Tour &tour = document.tour();
-    // True while `jobs` runs a job (the commands are disabled then); a slot reached
-    // other than through its disabled widget or action still returns at once.
-    bool workRunning = false;
+    // The actions disabled while `jobs` runs a job; with the central widgets they are
+    // every command that may not run meanwhile (ui/commandgate.h holds them off).
     QActionGroup *jobBlockedActions = nullptr;
     // Every change of the tour is a command on its stack; its clean state is the
     // saved state. Declared after the tour, which its commands refer to.
-    HistoryController history{document, workRunning};
+    HistoryController history{document};
     QUndoStack &undoStack = history.stack();
     TourPropertiesEditor propertiesEditor{document, undoStack};
     QSettings *settings = nullptr;
@@ -133,8 +134,6 @@ private:
     Ui::MainWindow *ui = nullptr;
     SceneListController *scenes = nullptr;
     ProjectController *project = nullptr;
-    // The scene controller's current scene, mirrored for the node editor.
-    QString currentSceneId;
     // The node list, the node details and the viewer's markers (ui/nodes/).
     NodeEditor *nodeEditor = nullptr;
     int buildProgressOffset = 0;

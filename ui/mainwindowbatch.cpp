@@ -2,6 +2,8 @@
 #include "ui/mainwindow.h"
 
 #include "processing/faces/sceneimage.h"
+#include "ui/commandgate.h"
+#include "ui_mainwindow.h"
 
 #include "ui/work/scenebuildjob.h"
 
@@ -15,7 +17,12 @@
 // stays as it is. The work runs on a worker thread, with a scene image of its own.
 void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
 {
-    qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered()";
+    CommandGate::run(ui->action_Build_Hi_Res_Scenes, [this] { buildAllScenes(); });
+}
+
+void MainWindow::buildAllScenes()
+{
+    qCDebug(lcUi) << "buildAllScenes()";
 
     // The list is taken once, when the command is given.
     const int count = tour.sceneCount();
@@ -53,7 +60,7 @@ void MainWindow::on_action_Build_Hi_Res_Scenes_triggered()
         else
             QMessageBox::critical(nullptr, tr("Build Hi-res Error"), resultMessage(outcome->result, outcome->detail),
                                   QMessageBox::Ok);
-        qCDebug(lcUi) << "on_action_Build_Hi_Res_Scenes_triggered complete";
+        qCDebug(lcUi) << "buildAllScenes complete";
     };
     jobs.start(tr("Batch Scene Build"), 100 * count, work, done);
 }

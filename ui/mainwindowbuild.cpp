@@ -9,7 +9,9 @@
 
 // While a job runs, nothing may change the tour or start other work: the central
 // widgets and every action but the harmless ones are disabled, as a group, so that
-// each keeps the state it had of its own and gets it back afterwards.
+// each keeps the state it had of its own and gets it back afterwards. Every command
+// goes through CommandGate, so this disabled state is all that holds them off, also
+// against QAction::trigger() from code.
 void MainWindow::setUpJobs()
 {
     jobBlockedActions = new QActionGroup(this);
@@ -29,7 +31,6 @@ void MainWindow::setUpJobs()
 
 void MainWindow::showWorkBusy(bool busy)
 {
-    workRunning = busy;
     jobBlockedActions->setEnabled(!busy);
     // The viewer goes with the lists: a dragged hotspot is a node edit. It keeps painting.
     ui->centralWidget->setEnabled(!busy);

@@ -1,7 +1,9 @@
 // Window commands: the web server runner, Exit, and closing through the frame.
 #include "ui/mainwindow.h"
 
+#include "ui/commandgate.h"
 #include "ui/settingskeys.h"
+#include "ui_mainwindow.h"
 
 #include <QCloseEvent>
 #include "ui/logging.h"
@@ -16,13 +18,12 @@ void MainWindow::on_action_Web_Server_triggered()
 
 void MainWindow::on_actionE_xit_triggered()
 {
-    if (workRunning)
-        return;
-    qCDebug(lcUi) << "on_actionE_xit_triggered()";
-    settings->setValue(SettingsKeys::webServerCommand, webServer.command());
-    settings->setValue(SettingsKeys::webServerFolder, webServer.folder());
-    close();
-    qCDebug(lcUi) << "on_actionE_xit_triggered complete";
+    CommandGate::run(ui->actionE_xit, [this] {
+        qCDebug(lcUi) << "on_actionE_xit_triggered()";
+        settings->setValue(SettingsKeys::webServerCommand, webServer.command());
+        settings->setValue(SettingsKeys::webServerFolder, webServer.folder());
+        close();
+    });
 }
 
 // Exit and the window frame both end here. Work in progress is never cut off, and

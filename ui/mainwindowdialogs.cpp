@@ -3,6 +3,8 @@
 #include "ui/mainwindow.h"
 
 #include "app/version.h"
+#include "ui/commandgate.h"
+#include "ui/scenes/scenelistcontroller.h"
 #include "ui/aboutdialog.h"
 #include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
@@ -12,9 +14,9 @@
 
 void MainWindow::on_action_Properties_triggered()
 {
-    if (workRunning)
-        return;
-    propertiesEditor.edit(currentSceneId, ui->display->currentLat(), ui->display->currentLon());
+    CommandGate::run(ui->action_Properties, [this] {
+        propertiesEditor.edit(scenes->currentSceneId(), ui->display->currentLat(), ui->display->currentLon());
+    });
 }
 
 void MainWindow::on_action_About_triggered()

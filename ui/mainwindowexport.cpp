@@ -4,6 +4,8 @@
 #include "ui/mainwindow.h"
 
 #include "export/exportpreparation.h"
+#include "ui/commandgate.h"
+#include "ui_mainwindow.h"
 #include "ui/settingskeys.h"
 
 #include "ui/logging.h"
@@ -14,22 +16,17 @@
 
 void MainWindow::on_action_ExportMarzipano_triggered()
 {
-    qCDebug(lcUi) << "on_action_ExportMarzipano_triggered()";
-    exportTour(true);
-    qCDebug(lcUi) << "on_action_ExportMarzipano_triggered complete";
+    CommandGate::run(ui->action_ExportMarzipano, [this] { exportTour(true); });
 }
 
 void MainWindow::on_action_ExportPanellum_triggered()
 {
-    qCDebug(lcUi) << "on_action_ExportPanellum_triggered()";
-    exportTour(false);
-    qCDebug(lcUi) << "on_action_ExportPanellum_triggered complete";
+    CommandGate::run(ui->action_ExportPanellum, [this] { exportTour(false); });
 }
 
 void MainWindow::exportTour(bool marzipano)
 {
-    if (jobs.isBusy())
-        return;
+    qCDebug(lcUi) << "exportTour(" << marzipano << ")";
     // The export works on its own copy of the tour, taken now: the run goes on a
     // worker thread, and nothing done meanwhile can change what it exports.
     const auto preparation = std::make_shared<ExportPreparation>(

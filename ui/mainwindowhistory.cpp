@@ -7,9 +7,12 @@
 
 void MainWindow::showChangedPlace(const QString &sceneId, const QString &nodeId)
 {
-    scenes->showPlace(sceneId);
-    const bool nodeThere = tour.sceneById(currentSceneId).nodeById(nodeId).isValid();
-    const QString shownNodeId = nodeThere ? nodeId : nodeEditor->currentNodeId();
-    nodeEditor->setScene(currentSceneId);
-    nodeEditor->setCurrentNode(shownNodeId);
+    // The scene may first have its faces built: the node is looked for once it is shown.
+    scenes->showPlace(sceneId, [this, nodeId](bool) {
+        const QString current = scenes->currentSceneId();
+        const bool nodeThere = tour.sceneById(current).nodeById(nodeId).isValid();
+        const QString shownNodeId = nodeThere ? nodeId : nodeEditor->currentNodeId();
+        nodeEditor->setScene(current);
+        nodeEditor->setCurrentNode(shownNodeId);
+    });
 }

@@ -2,7 +2,9 @@
 // opens like any other.
 #include "ui/mainwindow.h"
 
+#include "ui/commandgate.h"
 #include "ui/dialogjobprogress.h"
+#include "ui_mainwindow.h"
 #include "ui/importprojectname.h"
 #include "ui/settingskeys.h"
 #include "webimport/webtour.h"
@@ -58,11 +60,14 @@ QString suggestedProjectFile(const QString &tourFile)
 
 void MainWindow::on_action_Import_Web_Tour_triggered()
 {
-    if (jobs.isBusy())
-        return;
-    qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered()";
+    CommandGate::run(ui->action_Import_Web_Tour, [this] { importWebTour(); });
+}
+
+void MainWindow::importWebTour()
+{
+    qCDebug(lcUi) << "importWebTour()";
     if (!settleUnsavedChanges()) {
-        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "importWebTour complete";
         return;
     }
 
@@ -73,7 +78,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
                                                           tr("Web Tours (*.html *.htm *.js *.json);;All Files (*)"),
                                                           nullptr, fileDialogOptions);
     if (tourFile.isEmpty()) {
-        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "importWebTour complete";
         return;
     }
     const QFileInfo tourInfo(tourFile);
@@ -81,7 +86,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
         this, tr("Save Imported Project"), suggestedProjectFile(tourFile), tr("Vantora Project Files (*vtp)"), nullptr,
         fileDialogOptions | QFileDialog::DontConfirmOverwrite);
     if (projectFile.isEmpty()) {
-        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "importWebTour complete";
         return;
     }
     if (QFileInfo(projectFile).suffix().isEmpty())
@@ -98,7 +103,7 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
                    .arg(QDir::toNativeSeparators(projectFile), QDir::toNativeSeparators(existingFolder)),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes) {
-        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "importWebTour complete";
         return;
     }
 
@@ -119,14 +124,14 @@ void MainWindow::on_action_Import_Web_Tour_triggered()
     const auto done = [this, outcome, projectFile] {
         if (!outcome->imported) {
             QMessageBox::critical(this, tr("Error Importing Tour"), outcome->error, QMessageBox::Ok);
-            qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+            qCDebug(lcUi) << "importWebTour complete";
             return;
         }
         loadProject(projectFile);
         if (!outcome->notes.isEmpty())
             QMessageBox::information(this, tr("Web Tour Imported"), outcome->notes.join(QLatin1Char('\n')),
                                      QMessageBox::Ok);
-        qCDebug(lcUi) << "on_action_Import_Web_Tour_triggered complete";
+        qCDebug(lcUi) << "importWebTour complete";
     };
     jobs.start(tr("Importing Web Tour"), 100, work, done);
 }

@@ -1,7 +1,7 @@
-// The scene side of the main window: the scene controller wired to the form, and the
-// one place where a scene's faces are built and shown.
+// The scene side of the main window: the scene controller wired to the form.
 #include "ui/mainwindow.h"
 
+#include "ui/commandgate.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/scenes/scenelistcontroller.h"
 #include "ui_mainwindow.h"
@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include "ui/logging.h"
@@ -25,85 +24,33 @@ void MainWindow::connectScenes()
     widgets.destinations = ui->nodedestination_comboBox;
     widgets.display = ui->display;
     widgets.statusBar = statusBar();
-    scenes = new SceneListController(document, undoStack, widgets, workRunning, this);
+    widgets.fullSizeFaces = ui->action_Load_Hi_Res_If_Avail;
+    scenes = new SceneListController(document, undoStack, widgets, this);
     scenes->setFileDialog(this, settings, &fileDialogOptions);
-    scenes->setShowFaces([this](const QString &id) { return showSceneFaces(id); });
+    scenes->setSceneBuilds(&sceneBuilds);
     connect(scenes, &SceneListController::currentSceneChanged, this, &MainWindow::followCurrentScene);
     // A scene shown again (Go to a link into the scene on display) starts with no node picked.
     connect(scenes, &SceneListController::sceneShown, this, [this] { nodeEditor->setCurrentNode(QString()); });
 
+    using CommandGate::connect;
     connect(ui->addscene_pushButton, &QPushButton::clicked, scenes, &SceneListController::addScene);
     connect(ui->action_Add_Scene, &QAction::triggered, scenes, &SceneListController::addScene);
     connect(ui->deletescene_pushButton, &QPushButton::clicked, scenes, &SceneListController::deleteScene);
     connect(ui->action_Delete_Scene, &QAction::triggered, scenes, &SceneListController::deleteScene);
+    // The field loses the focus when long work disables it, and finishes its editing
+    // then: that is no rename asked for.
     connect(ui->sceneTitle_lineEdit, &QLineEdit::editingFinished, scenes, &SceneListController::renameFromTitle);
     connect(ui->setNorth_pushButton, &QPushButton::clicked, scenes, &SceneListController::setNorth);
     connect(ui->turnAround_pushButton, &QPushButton::clicked, scenes, &SceneListController::turnAround);
 }
 
-// The node editor works in the current scene; until it follows the scene controller
-// itself, the window tells it.
+// The node editor works in the current scene, which the scene controller owns.
 void MainWindow::followCurrentScene(const QString &sceneId)
 {
-    currentSceneId = sceneId;
     nodeEditor->setScene(sceneId);
 }
 
-bool MainWindow::changeScene(const QString &id)
+void MainWindow::changeScene(const QString &id, int lat, int lon)
 {
-    return scenes->showScene(id);
-}
-
-// Builds the scene's faces on a worker thread under the progress dialog and hands
-// them to the viewer. False, after telling the user why, when they could not be
-// built: the viewer then keeps what it showed.
-bool MainWindow::showSceneFaces(const QString &id)
-{
-    // One job at a time: the commands that could start another are disabled while
-    // one runs, but this is also reached from code.
-    if (jobs.isBusy())
-        return false;
-    qCDebug(lcUi) << "showSceneFaces(" << id << ")";
-    const Scene &scene = tour.sceneById(id);
-    if (!scene.isValid())
-        return false;
-    const QString imagePath = scene.imagePath();
-    const QString sceneName = scene.sceneName();
-    // Full-size faces are shown when they are there; a scene without them (one just
-    // imported, say) shows its preview, and the status bar says so.
-    const bool hiResAsked = ui->action_Load_Hi_Res_If_Avail->isChecked();
-
-    // The faces are built on a worker thread; the window waits for them with its
-    // commands disabled, and shows them here.
-    SceneBuildResult built;
-    built.result = OperationCancelled;
-    const QMetaObject::Connection taken =
-        connect(&sceneBuilds, &SceneBuildController::finished, this, [&built](const SceneBuildResult &r) { built = r; });
-    if (sceneBuilds.start(id, imagePath,
-                          hiResAsked ? SceneBuildController::ShowFullSizeIfBuilt : SceneBuildController::ShowPreview,
-                          sceneName))
-        jobs.waitUntilIdle();
-    disconnect(taken);
-    const ResultCode result = built.result;
-    const bool hiRes = built.fullSize;
-    Face faces[6];
-    for (int i = 0; i < built.faces.size() && i < 6; ++i)
-        static_cast<QImage &>(faces[i]) = built.faces.at(i);
-
-    // The tour is looked up again rather than trusting the reference taken above.
-    const Scene &shown = tour.sceneById(id);
-    const bool ok = result == Success && shown.isValid();
-    if (ok) {
-        ui->display->setScene(shown.nodes(), faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
-        if (hiResAsked && !hiRes)
-            statusBar()->showMessage(tr("Showing the preview of \"%1\": its full-size faces are not built yet "
-                                        "(Scenes > Batch Build Hi-Res Scenes builds them).")
-                                         .arg(sceneName));
-        else
-            statusBar()->clearMessage();
-    } else {
-        QMessageBox::critical(nullptr, tr("Error Changing Scene"), resultMessage(result, built.failureDetail),
-                              QMessageBox::Ok);
-    }
-    return ok;
+    scenes->showScene(id, [this, lat, lon](bool) { ui->display->setView(lat, lon); });
 }

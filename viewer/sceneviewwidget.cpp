@@ -61,8 +61,21 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
                                const Face &face3, const Face &face4, const Face &face5)
 {
     const Face *faces[cubeFaceCount] = {&face0, &face1, &face2, &face3, &face4, &face5};
+    QVector<QImage> images;
+    for (const Face *face : faces)
+        images << textureImage(*face);
+    setSceneTextures(nodes, images);
+}
+
+QImage SceneViewWidget::textureImage(const QImage &face)
+{
+    return face.mirrored(false, true).convertToFormat(QImage::Format_RGBA8888);
+}
+
+void SceneViewWidget::setSceneTextures(const QList<Node> &nodes, const QVector<QImage> &textureImages)
+{
     for (int i = 0; i < cubeFaceCount; ++i)
-        faceImages[i] = faces[i]->mirrored(false, true);
+        faceImages[i] = i < textureImages.size() ? textureImages.at(i) : QImage();
     facesSet = true;
     // Uploaded now when the view has its context; otherwise by initializeGL.
     if (glReady) {
@@ -200,7 +213,10 @@ QOpenGLTexture *SceneViewWidget::makeTexture(const QImage &image)
 {
     // A picture that failed to load still gets a (storage-less) texture object, so that
     // drawing carries on exactly as with a real one.
-    auto *texture = image.isNull() ? new QOpenGLTexture(QOpenGLTexture::Target2D) : new QOpenGLTexture(image);
+    // Minified to the nearest texel, a texture never reads its mipmaps: none are made,
+    // which spares the GUI thread their computation each time a scene is shown.
+    auto *texture = image.isNull() ? new QOpenGLTexture(QOpenGLTexture::Target2D)
+                                   : new QOpenGLTexture(image, QOpenGLTexture::DontGenerateMipMaps);
     texture->setMinificationFilter(QOpenGLTexture::Nearest);
     texture->setMagnificationFilter(QOpenGLTexture::Linear);
     texture->setWrapMode(QOpenGLTexture::Repeat);

@@ -36,6 +36,13 @@ public:
 
     void setScene(const QList<Node> &nodes, const Face &face0, const Face &face1, const Face &face2, const Face &face3,
                   const Face &face4, const Face &face5);
+    // A face as its texture takes it: flipped for OpenGL, in the texture's pixel format.
+    // Safe on any thread, so the pictures of a scene to be shown are made ready off
+    // the GUI thread.
+    static QImage textureImage(const QImage &face);
+    // As setScene, with the six faces (front, right, back, left, up, down) already
+    // made by textureImage(): only the upload is left to the GUI thread.
+    void setSceneTextures(const QList<Node> &nodes, const QVector<QImage> &textureImages);
     bool clearScene();
     void refresh();
 

@@ -11,7 +11,7 @@
 #include "processing/faces/translationmapstep.h"
 #include "processing/faces/upscaledimage.h"
 
-SceneFaceBuild::SceneFaceBuild(QObject *scene, const std::atomic<bool> &abort, SceneProgress &progress,
+SceneFaceBuild::SceneFaceBuild(SceneImage *scene, const std::atomic<bool> &abort, SceneProgress &progress,
                                SceneMessages &messages, StreamedFaces &stream, QImage *keep)
     : m_scene(scene)
     , m_abort(abort)

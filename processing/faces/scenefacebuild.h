@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-class QObject;
+class SceneImage;
 class SceneProgress;
 class StreamedFaces;
 class UpscaledImage;
@@ -33,7 +33,7 @@ public:
     // `scene` hears the maps' progress and tells them of a Cancel (see
     // TranslationMapStep); `stream` (when active) takes full-size faces as they are
     // built, else `keep` (when given) keeps them.
-    SceneFaceBuild(QObject *scene, const std::atomic<bool> &abort, SceneProgress &progress, SceneMessages &messages,
+    SceneFaceBuild(SceneImage *scene, const std::atomic<bool> &abort, SceneProgress &progress, SceneMessages &messages,
                    StreamedFaces &stream, QImage *keep);
 
     // Builds in the first face folder that can be written and sets `folder` to it.
@@ -43,7 +43,7 @@ private:
     ResultCode writeFaces(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview, int faceSize,
                           int savedSize, const QByteArray &stamp);
 
-    QObject *m_scene;
+    SceneImage *m_scene;
     const std::atomic<bool> &m_abort;
     SceneProgress &m_progress;
     SceneMessages &m_messages;

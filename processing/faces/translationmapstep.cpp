@@ -1,5 +1,6 @@
 #include "processing/faces/translationmapstep.h"
 
+#include "processing/faces/sceneimage.h"
 #include "processing/faces/sceneprogress.h"
 #include "processing/maps/mapcache.h"
 #include "processing/maps/maptranslation.h"
@@ -25,7 +26,7 @@ TranslationMapStep::TranslationMapStep(int upWidth, int upHeight, int faceSize)
 {
 }
 
-ResultCode TranslationMapStep::prepare(bool needed, QObject *scene, const std::atomic<bool> &abort,
+ResultCode TranslationMapStep::prepare(bool needed, SceneImage *scene, const std::atomic<bool> &abort,
                                        SceneProgress &progress)
 {
     // Shrunk faces compute the few map entries they keep as they go; only whole
@@ -44,12 +45,13 @@ ResultCode TranslationMapStep::prepare(bool needed, QObject *scene, const std::a
     }
     progress.tell(QStringLiteral("Building Translation Maps"));
     progress.steps = 7;
-    QObject::connect(&map, SIGNAL(percentUpdate(int)), scene, SLOT(handlePercentUpdate(int)));
-    QObject::connect(scene, SIGNAL(abort()), &map, SLOT(handleAbort()));
+    const QMetaObject::Connection percent =
+        QObject::connect(&map, &MapTranslation::percentUpdate, scene, &SceneImage::handlePercentUpdate);
+    const QMetaObject::Connection stop = QObject::connect(scene, &SceneImage::abort, &map, &MapTranslation::handleAbort);
     // A Cancel heard before the map listened is not lost.
     const ResultCode result = abort ? ResultCode(OperationCancelled) : map.build(m_upWidth, m_upHeight, m_faceSize);
-    QObject::disconnect(&map, SIGNAL(percentUpdate(int)), scene, SLOT(handlePercentUpdate(int)));
-    QObject::disconnect(scene, SIGNAL(abort()), &map, SLOT(handleAbort()));
+    QObject::disconnect(percent);
+    QObject::disconnect(stop);
     progress.stepsDone = 1;
     m_pairLock.endBuildTurn();
     if (result != Success)

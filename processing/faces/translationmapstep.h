@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-class QObject;
+class SceneImage;
 class SceneProgress;
 
 // The translation map files a build of whole faces reads: found in the cache, or
@@ -24,7 +24,7 @@ public:
     // Makes sure the maps are there. While they are built their progress goes to
     // `scene`'s handlePercentUpdate(int) slot and its abort() signal stops them.
     // Shrunk faces compute their map entries themselves: `needed` false skips it all.
-    ResultCode prepare(bool needed, QObject *scene, const std::atomic<bool> &abort, SceneProgress &progress);
+    ResultCode prepare(bool needed, SceneImage *scene, const std::atomic<bool> &abort, SceneProgress &progress);
 
 private:
     int m_upWidth;

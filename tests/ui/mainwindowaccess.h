@@ -39,10 +39,15 @@ public:
     // picking it does.
     static void showNode(MainWindow &w, const QString &id)
     {
-        w.nodeEditor->setScene(w.currentSceneId);
+        w.nodeEditor->setScene(w.scenes->currentSceneId());
         w.nodeEditor->setCurrentNode(id);
     }
-    static void changeScene(MainWindow &w, const QString &id) { w.changeScene(id); }
+    // Shows the scene as the node editor's Go does, and waits until it is shown.
+    static void changeScene(MainWindow &w, const QString &id)
+    {
+        w.changeScene(id);
+        waitForWork(w);
+    }
     static ResultCode doBuild(MainWindow &, const QString &path, SceneImage *image)
     {
         JobProgress silent;

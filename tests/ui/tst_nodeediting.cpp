@@ -124,6 +124,7 @@ void NodeEditingTest::import(const QString &name, const QColor &background)
 {
     watcher->fileAnswers << makePanorama(dir.path(), name, background);
     widget<QPushButton>("addscene_pushButton")->click();
+    QVERIFY(MainWindowTest::waitForWork(*window));
     QVERIFY2(watcher->messages.isEmpty(), qPrintable(watcher->messages.join('\n')));
 }
 
@@ -299,6 +300,7 @@ void NodeEditingTest::linkedScenes()
     QCOMPARE(nodeRow(0).data().toString(), QStringLiteral("hall"));
 
     widget<QPushButton>("nodeGo_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
     QCOMPARE(MainWindowTest::currentSceneId(*window), hall.id());
     QVERIFY(currentNodeId().isEmpty());
     QCOMPARE(display()->currentLat(), 0);
@@ -317,6 +319,7 @@ void NodeEditingTest::linkedScenes()
     QCOMPARE(node(toGarden).destId(), garden.id());
 
     widget<QPushButton>("nodeGo_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
     QCOMPARE(MainWindowTest::currentSceneId(*window), garden.id());
     QCOMPARE(display()->currentLon(), -20000);
     QCOMPARE(nodeList()->model()->rowCount(), 1);
@@ -366,6 +369,7 @@ void NodeEditingTest::goShowsTheExportedArrivalView()
     const QJsonObject marzipano = MarzipanoExport::hotspot(tour, link).value("initialViewParameters").toObject();
 
     widget<QPushButton>("nodeGo_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
     QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(0).id());
     const int lat = display()->currentLat();
     const int lon = display()->currentLon();
@@ -386,6 +390,7 @@ void NodeEditingTest::goWithoutDestinationStays()
     const QString id = currentNodeId();
     display()->setView(10000, 20000);
     widget<QPushButton>("nodeGo_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
     QCOMPARE(currentNodeId(), id);
     QCOMPARE(display()->currentLon(), 20000);
     QCOMPARE(display()->currentLat(), 10000);
@@ -402,6 +407,7 @@ void NodeEditingTest::goToOwnSceneReloadsIt()
     const QList<Node> before = scene.nodes();
 
     widget<QPushButton>("nodeGo_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
     QCOMPARE(MainWindowTest::currentSceneId(*window), scene.id());
     QVERIFY(currentNodeId().isEmpty());
     QCOMPARE(display()->currentLon(), 90000);

@@ -84,6 +84,7 @@ void SceneListTest::import(const QString &path)
 {
     watcher->fileAnswers << path;
     window->findChild<QPushButton *>("addscene_pushButton")->click();
+    MainWindowTest::waitForWork(*window);
 }
 
 void SceneListTest::importTwiceGivesTwoScenes()
@@ -179,6 +180,7 @@ void SceneListTest::clickingCurrentSceneDoesNothing()
     ProgressHeadings headings(MainWindowTest::progressDialog(*window));
 
     emit sceneList().list()->clicked(item);
+    QVERIFY(MainWindowTest::waitForWork(*window));
     // No scene change began, and the view was not turned back to north.
     QVERIFY2(headings.shown.isEmpty(), qPrintable(headings.shown.join('\n')));
     QCOMPARE(bearing.count(), 0);
@@ -199,6 +201,7 @@ void SceneListTest::clickingAnotherSceneShowsIt()
 
     QSignalSpy bearing(display(), &SceneViewWidget::realBearingChanged);
     emit sceneList().list()->clicked(first);
+    QVERIFY(MainWindowTest::waitForWork(*window));
     QCOMPARE(MainWindowTest::currentSceneId(*window), tour.scene(0).id());
     // The view looks level towards north, whose bearing is 0.
     QCOMPARE(display()->currentLon(), 90000);

@@ -34,8 +34,17 @@ private slots:
 
 private:
     template <typename T> T *widget(const char *name) { return w->main().findChild<T *>(QLatin1String(name)); }
-    void trigger(const char *action) { widget<QAction>(action)->trigger(); }
-    void click(const char *button) { widget<QPushButton>(button)->click(); }
+    // Both wait for the scene a step brings into sight to be shown.
+    void trigger(const char *action)
+    {
+        widget<QAction>(action)->trigger();
+        MainWindowTest::waitForWork(w->main());
+    }
+    void click(const char *button)
+    {
+        widget<QPushButton>(button)->click();
+        MainWindowTest::waitForWork(w->main());
+    }
     void typeInto(const char *lineEdit, const QString &text);
     QString undoText() { return widget<QAction>("action_Undo")->text().remove(QLatin1Char('&')); }
     SceneViewWidget *display() { return widget<SceneViewWidget>("display"); }

@@ -61,11 +61,13 @@ public:
     QListView *sceneList() { return window->findChild<QListView *>("scenes_listWidget"); }
     SceneListProbe sceneRows() { return SceneListProbe(*window); }
 
-    // Imports the image at path with the add button, as a user would.
+    // Imports the image at path with the add button, as a user would, and waits
+    // until the new scene's faces are built and it is added (or refused).
     void importImage(const QString &path)
     {
         watcher->fileAnswers << path;
         window->findChild<QPushButton *>("addscene_pushButton")->click();
+        MainWindowTest::waitForWork(*window);
     }
 
     // Makes a panorama, imports it and returns the new scene's id.
@@ -78,12 +80,17 @@ public:
     // The scene's row in the scene list, or an invalid index.
     QModelIndex sceneItem(const QString &id) { return sceneRows().rowOf(id); }
 
-    // A mouse click on the scene's row of the scene list.
+    // A mouse click on the scene's row of the scene list; waits until the scene it
+    // starts showing is shown (or could not be).
     void clickScene(const QString &id)
     {
         QListView *list = sceneList();
         const QPoint at = list->visualRect(sceneItem(id)).center();
+        // A click given while other work runs starts nothing (that work is not waited for).
+        const bool busy = MainWindowTest::workRunning(*window);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (!busy)
+            MainWindowTest::waitForWork(*window);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/history/historycontroller.h"
 
 #include "model/tourdocument.h"
+#include "ui/commandgate.h"
 #include "ui/commands/tourcommand.h"
 #include "ui/logging.h"
 
@@ -54,10 +55,9 @@ public:
 
 } // namespace
 
-HistoryController::HistoryController(TourDocument &document, const bool &workRunning, QObject *parent)
+HistoryController::HistoryController(TourDocument &document, QObject *parent)
     : QObject(parent)
     , document(document)
-    , workRunning(workRunning)
 {
     connect(&undoStack, &QUndoStack::indexChanged, this, [this] {
         // Back at the saved point the tour holds what its file holds: nothing to save,
@@ -78,8 +78,8 @@ void HistoryController::setActions(QAction *undo, QAction *redo)
     connect(&undoStack, &QUndoStack::redoTextChanged, redo, [redo](const QString &step) {
         redo->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(step));
     });
-    connect(undo, &QAction::triggered, this, &HistoryController::undo);
-    connect(redo, &QAction::triggered, this, &HistoryController::redo);
+    CommandGate::connect(undo, &QAction::triggered, this, &HistoryController::undo);
+    CommandGate::connect(redo, &QAction::triggered, this, &HistoryController::redo);
 
     // The platform's own keys, more than one on some desktops (a form holds only one).
     undo->setShortcuts(QKeySequence::Undo);
@@ -111,7 +111,7 @@ void HistoryController::redo()
 
 void HistoryController::step(bool back)
 {
-    if (workRunning || (back ? !undoStack.canUndo() : !undoStack.canRedo()))
+    if (back ? !undoStack.canUndo() : !undoStack.canRedo())
         return;
     qCDebug(lcUi) << (back ? "undo(" : "redo(") << (back ? undoStack.undoText() : undoStack.redoText()) << ")";
     const int index = undoStack.index();

@@ -17,11 +17,12 @@ class HistoryController : public QObject
 {
     Q_OBJECT
 public:
-    HistoryController(TourDocument &document, const bool &workRunning, QObject *parent = nullptr);
+    explicit HistoryController(TourDocument &document, QObject *parent = nullptr);
 
     QUndoStack &stack() { return undoStack; }
 
-    // Drives the actions: enabled, named after the step, and the platform's keys plus Ctrl+Y.
+    // Drives the actions: enabled, named after the step, and the platform's keys plus
+    // Ctrl+Y. A trigger while an action is disabled (by its group too) steps nothing.
     void setActions(QAction *undo, QAction *redo);
     // Text fields below root keep Ctrl+Z and Ctrl+Y for their own typing while they
     // have some to undo or redo; otherwise the keys reach the tour's history.
@@ -38,7 +39,6 @@ private:
     void step(bool back);
 
     TourDocument &document;
-    const bool &workRunning;
     QUndoStack undoStack;
 };
 

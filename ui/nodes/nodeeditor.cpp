@@ -61,13 +61,11 @@ constexpr int descriptionMergeId = 1;
 
 } // namespace
 
-NodeEditor::NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWindow &form, const bool &workRunning,
-                       QObject *parent)
+NodeEditor::NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWindow &form, QObject *parent)
     : QObject(parent)
     , m_document(document)
     , m_history(history)
     , m_form(form)
-    , m_workRunning(workRunning)
     , m_model(new NodeListModel(document, this))
     , m_sorted(new NodeListSortModel(this))
 {
@@ -262,8 +260,6 @@ bool NodeEditor::changeCurrentNode(const Node &after, const QString &text, int m
 
 void NodeEditor::addNode()
 {
-    if (m_workRunning)
-        return;
     SceneViewWidget *view = m_form.display;
     qCDebug(lcUi) << "Node_Add(" << view->currentLon() << ", " << view->currentLat() << ")";
     if (m_document.scene(m_sceneId).isValid()) {
@@ -278,8 +274,6 @@ void NodeEditor::addNode()
 
 void NodeEditor::deleteNode()
 {
-    if (m_workRunning)
-        return;
     qCDebug(lcUi) << "Node_Delete(" << m_nodeId << ")";
     if (auto *command = NodeListCommand::deleting(m_document, m_sceneId, m_nodeId, tr("Delete Node")))
         m_history.push(command);
@@ -289,8 +283,6 @@ void NodeEditor::deleteNode()
 
 void NodeEditor::moveNodeToView()
 {
-    if (m_workRunning)
-        return;
     SceneViewWidget *view = m_form.display;
     qCDebug(lcUi) << "on_nodeSet_pushButton_clicked(" << view->currentLon() << ", " << view->currentLat() << ")";
     Node moved = currentNode();
@@ -302,8 +294,6 @@ void NodeEditor::moveNodeToView()
 
 void NodeEditor::goToDestination()
 {
-    if (m_workRunning)
-        return;
     qCDebug(lcUi) << "on_nodeGo_pushButton_clicked()";
     // A copy: showing another scene lets go of this one's nodes.
     const Node node = currentNode();
@@ -317,8 +307,6 @@ void NodeEditor::goToDestination()
 
 void NodeEditor::showNode(const QString &nodeId)
 {
-    if (m_workRunning)
-        return;
     qCDebug(lcUi) << "node_listWidget_itemClicked(" << nodeId << ")";
     setCurrentNode(nodeId);
     const Node &node = currentNode();
@@ -328,16 +316,12 @@ void NodeEditor::showNode(const QString &nodeId)
 
 void NodeEditor::pickNode(const QString &nodeId)
 {
-    if (m_workRunning)
-        return;
     qCDebug(lcUi) << "pickNodeInView(" << nodeId << ")";
     setCurrentNode(nodeId);
 }
 
 void NodeEditor::dragNode(const QString &nodeId, int lat, int lon)
 {
-    if (m_workRunning)
-        return;
     qCDebug(lcUi) << "moveNodeInView(" << nodeId << "," << lat << "," << lon << ")";
     setCurrentNode(nodeId);
     Node moved = currentNode();

@@ -27,10 +27,9 @@ class NodeEditor : public QObject
 {
     Q_OBJECT
 public:
-    // `workRunning` is the window's flag for long work: while it is set nothing here
-    // starts or changes anything.
-    NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWindow &form, const bool &workRunning,
-               QObject *parent = nullptr);
+    // The window connects the commands below through CommandGate: while long work runs
+    // their widgets and actions are disabled, and nothing reaches them.
+    NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWindow &form, QObject *parent = nullptr);
 
     QString sceneId() const { return m_sceneId; }
     // The node being edited, or empty.
@@ -85,7 +84,6 @@ private:
     TourDocument &m_document;
     QUndoStack &m_history;
     Ui::MainWindow &m_form;
-    const bool &m_workRunning;
     NodeListModel *m_model = nullptr;
     NodeListSortModel *m_sorted = nullptr;
     QString m_sceneId;

@@ -1,6 +1,7 @@
 #include "ui/project/projectcontroller.h"
 
 #include "model/tourdocument.h"
+#include "ui/commandgate.h"
 #include "ui/logging.h"
 #include "ui/recentprojects.h"
 #include "ui/settingskeys.h"
@@ -27,15 +28,13 @@ QString trWindow(const char *text)
 } // namespace
 
 ProjectController::ProjectController(TourDocument &document, QUndoStack &history, QSettings *settings,
-                                     QMainWindow *window, const QFileDialog::Options &dialogOptions,
-                                     const bool &workRunning)
+                                     QMainWindow *window, const QFileDialog::Options &dialogOptions)
     : QObject(window)
     , document(document)
     , history(history)
     , settings(settings)
     , window(window)
     , dialogOptions(dialogOptions)
-    , workRunning(workRunning)
 {
     connect(&document, &TourDocument::modifiedChanged, this, &ProjectController::updateWindowTitle);
 }
@@ -50,7 +49,10 @@ void ProjectController::addRecentProjectsMenu(QMenu *fileMenu, QAction *openEntr
     QAction *below = open + 1 < fileEntries.count() ? fileEntries.at(open + 1) : nullptr;
     fileMenu->insertMenu(below, recentMenu);
     recentProjects = new RecentProjects(settings, recentMenu, this);
-    connect(recentProjects, &RecentProjects::chosen, this, &ProjectController::openRecentProject);
+    // Its entries come and go; the submenu as a whole is the command, held off with it.
+    connect(recentProjects, &RecentProjects::chosen, this, [this, recentMenu](const QString &fileName) {
+        CommandGate::run(recentMenu->menuAction(), [this, &fileName] { openRecentProject(fileName); });
+    });
 }
 
 QString ProjectController::fileName() const
@@ -174,8 +176,6 @@ QString ProjectController::askProjectSaveName()
 
 void ProjectController::newProject()
 {
-    if (workRunning)
-        return;
     qCDebug(lcUi) << "newProject()";
     if (settleUnsavedChanges())
         startEmpty();
@@ -183,8 +183,6 @@ void ProjectController::newProject()
 
 void ProjectController::open()
 {
-    if (workRunning)
-        return;
     qCDebug(lcUi) << "open()";
     // The file comes first: a cancelled dialog leaves the tour as it was, and the
     // question about unsaved changes is only asked when something will replace them.
@@ -200,29 +198,23 @@ void ProjectController::open()
 
 void ProjectController::save()
 {
-    if (workRunning)
-        return;
     saveProject();
 }
 
 void ProjectController::saveAs()
 {
-    if (workRunning)
-        return;
     saveProjectAs();
 }
 
 bool ProjectController::openProject(const QString &fileName)
 {
-    if (workRunning || !settleUnsavedChanges())
+    if (!settleUnsavedChanges())
         return false;
     return loadProject(fileName);
 }
 
 void ProjectController::openRecentProject(const QString &fileName)
 {
-    if (workRunning)
-        return;
     if (!QFileInfo(fileName).isFile()) {
         if (recentProjects)
             recentProjects->remove(fileName);

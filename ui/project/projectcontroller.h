@@ -22,12 +22,13 @@ class ProjectController : public QObject
     Q_OBJECT
 public:
     ProjectController(TourDocument &document, QUndoStack &history, QSettings *settings, QMainWindow *window,
-                      const QFileDialog::Options &dialogOptions, const bool &workRunning);
+                      const QFileDialog::Options &dialogOptions);
 
     // Puts File > Recent Projects right below the given Open entry of the menu.
     void addRecentProjectsMenu(QMenu *fileMenu, QAction *openEntry);
 
-    // The user's commands.
+    // The user's commands. The window connects them through CommandGate, which holds
+    // them off while their actions are disabled.
     void newProject();
     void open();
     void save();
@@ -62,7 +63,6 @@ private:
     QSettings *settings;
     QMainWindow *window;
     const QFileDialog::Options &dialogOptions;
-    const bool &workRunning;
     RecentProjects *recentProjects = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/scenes/scenelistcontroller.h"
 
 #include "model/tourdocument.h"
+#include "ui/commandgate.h"
 #include "ui/commands/changescenecommand.h"
 #include "ui/commands/listentrycommand.h"
 #include "ui/importimagecheck.h"
@@ -9,10 +10,12 @@
 #include "ui/scenes/naturalsortmodel.h"
 #include "ui/scenes/scenelistmodel.h"
 #include "ui/settingskeys.h"
+#include "ui/work/scenebuildcontroller.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -25,13 +28,22 @@
 #include <QStatusBar>
 #include <QUndoStack>
 
+namespace {
+
+// Texts the window has always shown under its own name.
+QString trWindow(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+} // namespace
+
 SceneListController::SceneListController(TourDocument &document, QUndoStack &history, const SceneWidgets &widgets,
-                                         const bool &workRunning, QObject *parent)
+                                         QObject *parent)
     : QObject(parent)
     , document(document)
     , history(history)
     , widgets(widgets)
-    , workRunning(workRunning)
 {
     // Heard before the models hear of it: the viewer reads the shown scene's nodes on
     // every repaint and lets go of them first, and the row stops being current before
@@ -70,8 +82,8 @@ SceneListController::SceneListController(TourDocument &document, QUndoStack &his
     connect(&document, &TourDocument::sceneInserted, this, &SceneListController::updateCommands);
     connect(&document, &TourDocument::sceneRemoved, this, &SceneListController::updateCommands);
 
-    connect(widgets.list, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { pickScene(idAt(index)); });
+    CommandGate::connect(widgets.list, &QAbstractItemView::clicked, this,
+                         [this](const QModelIndex &index) { pickScene(idAt(index)); });
     followListRow();
     connect(widgets.list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SceneListController::updateCommands);
@@ -112,8 +124,9 @@ void SceneListController::followListRow()
             [this] {
                 // The view also makes a row current without selecting it when it
                 // gains the focus with none current; that is no choice of the user's.
+                // Nor is a row made current by code while the list is disabled.
                 const QModelIndex index = widgets.list->currentIndex();
-                if (!widgets.list->selectionModel()->isSelected(index))
+                if (!CommandGate::isOpen(widgets.list) || !widgets.list->selectionModel()->isSelected(index))
                     return;
                 const QString id = idAt(index);
                 if (!id.isEmpty() && id != current)
@@ -186,17 +199,79 @@ void SceneListController::updateCommands()
     widgets.deleteButton->setEnabled(selected);
 }
 
-bool SceneListController::showScene(const QString &sceneId)
+void SceneListController::setSceneBuilds(SceneBuildController *sceneBuilds)
 {
-    // The build owns the scene image and its face folder from start to end; a second
-    // change started from the events it pumps would swap both under it.
-    if (workRunning || !document.scene(sceneId).isValid() || !showFaces)
+    builds = sceneBuilds;
+    connect(builds, &SceneBuildController::finished, this, &SceneListController::finishShowing);
+}
+
+bool SceneListController::showScene(const QString &sceneId, Shown then)
+{
+    const Scene &scene = document.scene(sceneId);
+    if (!scene.isValid())
         return false;
+    Showing asked;
+    asked.scene = scene;
+    asked.then = std::move(then);
+    return startShowing(std::move(asked));
+}
+
+// Full-size faces are shown when they are there; a scene without them (one just
+// imported, say) shows its preview, and the status bar says so.
+bool SceneListController::startShowing(Showing asked)
+{
+    // One build at a time: the commands that could start another are disabled while
+    // one runs, and the runner refuses a second job.
+    if (!builds || showing)
+        return false;
+    qCDebug(lcUi) << "startShowing(" << asked.scene.id() << ")";
+    asked.fullSizeAsked = widgets.fullSizeFaces && widgets.fullSizeFaces->isChecked();
+    const Scene scene = asked.scene;
+    showing = std::move(asked);
+    if (!builds->start(scene.id(), scene.imagePath(),
+                       showing->fullSizeAsked ? SceneBuildController::ShowFullSizeIfBuilt
+                                              : SceneBuildController::ShowPreview,
+                       scene.sceneName())) {
+        showing.reset();
+        return false;
+    }
+    return true;
+}
+
+// The build's finished handler, on the GUI thread with the window free again. A new
+// scene goes into the tour (one step of the history) only now that its faces could
+// be shown: a failed or cancelled add leaves no trace.
+void SceneListController::finishShowing(const SceneBuildResult &built)
+{
+    if (!showing || built.sceneId != showing->scene.id())
+        return;
+    const Showing asked = std::move(*showing);
+    showing.reset();
+    const QString sceneId = asked.scene.id();
+    bool shown = built.result == Success;
+    if (shown && asked.adding)
+        history.push(SceneListCommand::adding(document, sceneId, asked.scene, tr("Add Scene")));
+    // Looked up again: a scene shown again is taken as the tour has it now.
+    const Scene &scene = document.scene(sceneId);
+    shown = shown && scene.isValid() && built.faces.size() == 6;
+    if (shown) {
+        widgets.display->setSceneTextures(scene.nodes(), built.faces);
+        if (asked.fullSizeAsked && !built.fullSize)
+            widgets.statusBar->showMessage(
+                trWindow("Showing the preview of \"%1\": its full-size faces are not built yet "
+                         "(Scenes > Batch Build Hi-Res Scenes builds them).")
+                    .arg(scene.sceneName()));
+        else
+            widgets.statusBar->clearMessage();
+    } else if (built.result != Success) {
+        QMessageBox::critical(nullptr, trWindow("Error Changing Scene"),
+                              resultMessage(built.result, built.failureDetail), QMessageBox::Ok);
+    }
+
+    // What was shown before stays shown when the new faces could not be.
     const QString previous = current;
-    const bool shown = showFaces(sceneId);
-    // The build pumps events, so the tour may in principle have changed meanwhile.
     QString shownId = sceneId;
-    if (!shown || !document.scene(sceneId).isValid()) {
+    if (!shown) {
         if (document.scene(previous).isValid() && previous != sceneId) {
             shownId = previous;
         } else {
@@ -207,35 +282,42 @@ bool SceneListController::showScene(const QString &sceneId)
     setCurrentScene(shownId);
     widgets.display->setNorthOffset(document.scene(shownId).northOffsetLon());
     emit sceneShown(current);
-    return shown && shownId == sceneId;
+    if (shown && asked.adding && !asked.clash.isEmpty())
+        widgets.statusBar->showMessage(tr("A scene named \"%1\" exists; the new scene is named \"%2\".")
+                                           .arg(asked.clash, scene.sceneName()));
+    if (asked.then)
+        asked.then(shown);
 }
 
-void SceneListController::showPlace(const QString &sceneId)
+void SceneListController::showPlace(const QString &sceneId, Shown then)
 {
     if (!sceneId.isEmpty() && sceneId != current && document.scene(sceneId).isValid()) {
-        showScene(sceneId);
-        widgets.display->setView(0, document.scene(current).northOffsetLon());
-        return;
+        const bool started = showScene(sceneId, [this, then](bool shown) {
+            widgets.display->setView(0, document.scene(current).northOffsetLon());
+            if (then)
+                then(shown);
+        });
+        if (started)
+            return;
     }
     setCurrentScene(current);
     const Scene &shown = document.scene(current);
     if (shown.isValid())
         widgets.display->setNorthOffset(shown.northOffsetLon());
+    if (then)
+        then(shown.isValid());
 }
 
 void SceneListController::pickScene(const QString &sceneId)
 {
-    if (workRunning || sceneId.isEmpty() || sceneId == current)
+    if (sceneId.isEmpty() || sceneId == current)
         return;
     qCDebug(lcUi) << "pickScene(" << sceneId << ")";
-    showScene(sceneId);
-    widgets.display->setView(0, document.scene(current).northOffsetLon());
+    showScene(sceneId, [this](bool) { widgets.display->setView(0, document.scene(current).northOffsetLon()); });
 }
 
 void SceneListController::addScene()
 {
-    if (workRunning)
-        return;
     qCDebug(lcUi) << "addScene()";
     const QString lastImageDir = settings ? settings->value(SettingsKeys::lastImageDir, QString()).toString() : QString();
     const QString fileName = QFileDialog::getOpenFileName(
@@ -250,31 +332,19 @@ void SceneListController::addScene()
     if (!checkImportImage(dialogParent, fileName))
         return;
     const Tour &tour = document.tour();
-    Scene scene;
-    scene.setImagePath(fileName);
+    Showing adding;
+    adding.adding = true;
+    adding.scene.setImagePath(fileName);
     const QString baseName = QFileInfo(fileName).baseName();
-    const QString clash = clashingSceneName(tour, baseName);
-    scene.setSceneName(freeSceneName(tour, baseName));
-    scene.setNorthOffsetLon(0);
-    auto *adding = SceneListCommand::adding(document, scene.id(), scene, tr("Add Scene"));
-    history.push(adding);
-    if (!showScene(scene.id())) {
-        // A scene is only added once its image could be read and shown; the failed
-        // add leaves no trace, not even a step to redo. An obsolete command is
-        // dropped by the stack's undo without being run.
-        adding->undo();
-        adding->setObsolete(true);
-        history.undo();
-    } else if (!clash.isEmpty()) {
-        widgets.statusBar->showMessage(tr("A scene named \"%1\" exists; the new scene is named \"%2\".")
-                                           .arg(clash, document.scene(scene.id()).sceneName()));
-    }
+    adding.clash = clashingSceneName(tour, baseName);
+    adding.scene.setSceneName(freeSceneName(tour, baseName));
+    adding.scene.setNorthOffsetLon(0);
+    // The scene goes into the tour once its faces are built and shown (finishShowing).
+    startShowing(std::move(adding));
 }
 
 void SceneListController::deleteScene()
 {
-    if (workRunning)
-        return;
     qCDebug(lcUi) << "deleteScene(" << current << ")";
     if (auto *deleting = SceneListCommand::deleting(document, current, current, tr("Delete Scene")))
         history.push(deleting);
@@ -282,7 +352,7 @@ void SceneListController::deleteScene()
 
 void SceneListController::renameFromTitle()
 {
-    if (workRunning || askingRename)
+    if (askingRename)
         return;
     const Scene &scene = document.scene(current);
     QString name = widgets.title->text();
@@ -321,8 +391,6 @@ void SceneListController::renameFromTitle()
 
 void SceneListController::setNorth()
 {
-    if (workRunning)
-        return;
     const int lon = widgets.display->currentLon();
     qCDebug(lcUi) << "setNorth(" << lon << ")";
     const Scene &scene = document.scene(current);
@@ -336,8 +404,6 @@ void SceneListController::setNorth()
 
 void SceneListController::turnAround()
 {
-    if (workRunning)
-        return;
     const int lat = -widgets.display->currentLat();
     int lon = widgets.display->currentLon() + 180000;
     if (lon >= 360000)

@@ -1,11 +1,14 @@
 #ifndef SCENELISTCONTROLLER_H
 #define SCENELISTCONTROLLER_H
 
+#include "model/scene.h"
+
 #include <QFileDialog>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class NaturalSortModel;
 class QAbstractItemModel;
@@ -19,9 +22,11 @@ class QPushButton;
 class QSettings;
 class QStatusBar;
 class QUndoStack;
+class SceneBuildController;
 class SceneListModel;
 class SceneViewWidget;
 class TourDocument;
+struct SceneBuildResult;
 
 // The widgets of the window's scene side that the controller drives.
 struct SceneWidgets
@@ -35,24 +40,33 @@ struct SceneWidgets
     QComboBox *destinations = nullptr;
     SceneViewWidget *display = nullptr;
     QStatusBar *statusBar = nullptr;
+    // Checked: a scene shows its full-size faces when they are built.
+    QAction *fullSizeFaces = nullptr;
 };
 
 // The scene side of the window: which scene is current, and the commands on scenes
 // (import, delete, rename, north, turn around, pick from the list). The list is a
 // view on the document's scenes, sorted by name; the current scene is the list's
 // current and only selected row, so the highlighted scene is the one Delete removes.
+// It owns which scene is current: others ask currentSceneId() or follow
+// currentSceneChanged().
+//
+// Showing a scene builds its faces on a worker thread (SceneBuildController) while
+// the window goes on; the scene becomes current, or is added, only in the build's
+// finished handler, once its faces could be shown.
 class SceneListController : public QObject
 {
     Q_OBJECT
 public:
-    // Shows the scene's faces in the viewer. False when they could not be shown (the
-    // function has told the user why); the viewer then still shows what it showed.
-    using ShowFaces = std::function<bool(const QString &sceneId)>;
+    // Runs once a scene's faces were handed to the viewer (true) or could not be (false,
+    // the user was told why); in both cases the list, the title and the viewer agree.
+    using Shown = std::function<void(bool shown)>;
 
     SceneListController(TourDocument &document, QUndoStack &history, const SceneWidgets &widgets,
-                        const bool &workRunning, QObject *parent = nullptr);
+                        QObject *parent = nullptr);
 
-    void setShowFaces(ShowFaces show) { showFaces = std::move(show); }
+    // The builds that make and load the faces of a scene to be shown.
+    void setSceneBuilds(SceneBuildController *builds);
     void setFileDialog(QWidget *parent, QSettings *settings, const QFileDialog::Options *options);
 
     QString currentSceneId() const { return current; }
@@ -63,15 +77,18 @@ public:
     // Makes the scene current in the list and the title, without touching the viewer;
     // an id that names no scene leaves none current.
     void setCurrentScene(const QString &sceneId);
-    // Shows the scene and makes it current. False when its faces could not be shown:
-    // the scene shown before, if any, then stays on screen and current, so the list,
-    // the title and the viewer always name the same scene.
-    bool showScene(const QString &sceneId);
+    // Starts showing the scene; once its faces are shown it is current. When they could
+    // not be shown the scene shown before, if any, stays on screen and current, so
+    // the list, the title and the viewer always name the same scene. False (and
+    // `then` never runs) when nothing was started: no such scene, or work runs.
+    bool showScene(const QString &sceneId, Shown then = Shown());
     // Brings the place of an undone or redone step into sight: its scene, shown when
-    // it is not the current one.
-    void showPlace(const QString &sceneId);
+    // it is not the current one. `then` runs once that is done, at once when no
+    // scene had to be shown.
+    void showPlace(const QString &sceneId, Shown then = Shown());
 
-    // The user's commands.
+    // The user's commands. The window connects them through CommandGate: while long
+    // work runs their widgets and actions are disabled, and nothing reaches them.
     void pickScene(const QString &sceneId);
     void addScene();
     void deleteScene();
@@ -86,6 +103,19 @@ signals:
     void sceneShown(const QString &sceneId);
 
 private:
+    // A scene whose faces are being built to be shown; `adding` when it is not in
+    // the tour yet and goes in once its faces could be shown.
+    struct Showing
+    {
+        Scene scene;
+        bool adding = false;
+        bool fullSizeAsked = false;
+        // Named when the new scene's name had to differ from the picture's.
+        QString clash;
+        Shown then;
+    };
+    bool startShowing(Showing showing);
+    void finishShowing(const SceneBuildResult &built);
     QString idAt(const QModelIndex &index) const;
     void followListRow();
     void keepDestinationsQuiet();
@@ -94,8 +124,8 @@ private:
     TourDocument &document;
     QUndoStack &history;
     SceneWidgets widgets;
-    const bool &workRunning;
-    ShowFaces showFaces;
+    SceneBuildController *builds = nullptr;
+    std::optional<Showing> showing;
     QWidget *dialogParent = nullptr;
     QSettings *settings = nullptr;
     const QFileDialog::Options *dialogOptions = nullptr;

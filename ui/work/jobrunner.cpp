@@ -3,7 +3,6 @@
 #include "ui/progressdialog.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QThread>
 
 JobRunner::JobRunner(ProgressDialog &dialog, QObject *parent)
@@ -87,13 +86,4 @@ void JobRunner::finish()
     if (done)
         done();
     emit finished();
-}
-
-void JobRunner::waitUntilIdle()
-{
-    if (!m_busy)
-        return;
-    QEventLoop loop;
-    connect(this, &JobRunner::finished, &loop, &QEventLoop::quit);
-    loop.exec();
 }

@@ -42,9 +42,6 @@ public:
     // Whether Cancel was pressed for the job running or just finished (while its
     // `done` runs), even after the job last looked.
     bool cancelRequested() const { return m_cancel && m_cancel->load(); }
-    // Runs the event loop until the running job's `done` has run, for a caller that
-    // needs the job's outcome before it can go on. Commands stay disabled meanwhile.
-    void waitUntilIdle();
 
 signals:
     // True when a job starts, false once it has ended (just before its `done`).

@@ -4,6 +4,7 @@
 #include "ui/progressdialog.h"
 #include "ui/work/jobrunner.h"
 #include "ui/work/scenebuildjob.h"
+#include "viewer/sceneviewwidget.h"
 
 #include <QCoreApplication>
 
@@ -48,8 +49,9 @@ bool SceneBuildController::start(const QString &sceneId, const QString &imagePat
             outcome->result = result;
             outcome->fullSize = fullSize;
             if (result == Success) {
+                // Made ready for the viewer here, off the GUI thread.
                 for (int i = 0; i < 6; ++i)
-                    outcome->faces << QImage(image.face(i));
+                    outcome->faces << SceneViewWidget::textureImage(image.face(i));
             }
         }
         outcome->failureDetail = image.failureDetail();

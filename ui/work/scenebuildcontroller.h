@@ -11,7 +11,8 @@
 class JobRunner;
 
 // What one scene build ended with. The faces are the six images to show (front,
-// right, back, left, up, down), present only when the build succeeded and was to be shown.
+// right, back, left, up, down), present only when the build succeeded and was to be
+// shown, made ready for the viewer's textures (SceneViewWidget::textureImage).
 struct SceneBuildResult
 {
     QString sceneId;

@@ -85,6 +85,12 @@ private:
     bool changeScene(const QString &id);
     // The one place that builds and shows a scene's faces.
     bool showSceneFaces(const QString &id);
+    // Shows the current scene's faces again when the logo painted on them, its size
+    // or the scene's north (which turns it) changed, keeping the view.
+    void followLogo();
+    void connectLogo();
+    // The logo the faces on display were built with (FaceLogo::stamp).
+    QByteArray shownLogo;
     // Long work runs through `jobs`; while it runs the commands that may not run
     // meanwhile are disabled (ui/mainwindowbuild.cpp).
     void setUpJobs();

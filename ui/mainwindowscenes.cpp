@@ -2,6 +2,7 @@
 // one place where a scene's faces are built and shown.
 #include "ui/mainwindow.h"
 
+#include "processing/faces/facelogo.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/scenes/scenelistcontroller.h"
 #include "ui_mainwindow.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include "ui/logging.h"
 
 void MainWindow::connectScenes()
@@ -39,6 +41,35 @@ void MainWindow::connectScenes()
     connect(ui->sceneTitle_lineEdit, &QLineEdit::editingFinished, scenes, &SceneListController::renameFromTitle);
     connect(ui->setNorth_pushButton, &QPushButton::clicked, scenes, &SceneListController::setNorth);
     connect(ui->turnAround_pushButton, &QPushButton::clicked, scenes, &SceneListController::turnAround);
+    connectLogo();
+}
+
+// Changes reach here in the middle of an edit or an undo; the faces are shown again
+// once it is over.
+void MainWindow::connectLogo()
+{
+    connect(&document, &TourDocument::propertiesChanged, this, [this] { QTimer::singleShot(0, this, &MainWindow::followLogo); });
+    connect(&document, &TourDocument::sceneChanged, this, [this](const QString &sceneId) {
+        if (sceneId == currentSceneId)
+            QTimer::singleShot(0, this, &MainWindow::followLogo);
+    });
+}
+
+void MainWindow::followLogo()
+{
+    const Scene &scene = tour.sceneById(currentSceneId);
+    if (!scene.isValid() || jobs.isBusy())
+        return;
+    const QByteArray logo = FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), scene.northOffsetLon()).stamp();
+    if (logo == shownLogo)
+        return;
+    const int lat = ui->display->currentLat();
+    const int lon = ui->display->currentLon();
+    if (!showSceneFaces(currentSceneId))
+        return;
+    const Scene &shown = tour.sceneById(currentSceneId);
+    ui->display->setNorthOffset(shown.northOffsetLon());
+    ui->display->setView(lat, lon);
 }
 
 // The node editor works in the current scene; until it follows the scene controller
@@ -79,9 +110,10 @@ bool MainWindow::showSceneFaces(const QString &id)
     built.result = OperationCancelled;
     const QMetaObject::Connection taken =
         connect(&sceneBuilds, &SceneBuildController::finished, this, [&built](const SceneBuildResult &r) { built = r; });
+    const FaceLogo logo = FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), scene.northOffsetLon());
     if (sceneBuilds.start(id, imagePath,
                           hiResAsked ? SceneBuildController::ShowFullSizeIfBuilt : SceneBuildController::ShowPreview,
-                          sceneName))
+                          sceneName, logo))
         jobs.waitUntilIdle();
     disconnect(taken);
     const ResultCode result = built.result;
@@ -94,6 +126,7 @@ bool MainWindow::showSceneFaces(const QString &id)
     const Scene &shown = tour.sceneById(id);
     const bool ok = result == Success && shown.isValid();
     if (ok) {
+        shownLogo = logo.stamp();
         ui->display->setScene(shown.nodes(), faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
         if (hiResAsked && !hiRes)
             statusBar()->showMessage(tr("Showing the preview of \"%1\": its full-size faces are not built yet "

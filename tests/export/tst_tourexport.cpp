@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +120,10 @@ private slots:
     void failures();
     void failingSceneWritesNoConfiguration();
     void secondExportKeepsLibraryFiles();
+    void logoIsPaintedAndCarried_data();
+    void logoIsPaintedAndCarried();
+    void unreadableLogoIsNamed_data();
+    void unreadableLogoIsNamed();
 };
 
 void TestTourExport::marzipanoFolder()

@@ -127,6 +127,7 @@ bool MainWindow::showSceneFaces(const QString &id)
     const bool ok = result == Success && shown.isValid();
     if (ok) {
         shownLogo = logo.stamp();
+        ui->display->setCompassShown(!logo.isSet());
         ui->display->setScene(shown.nodes(), faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
         if (hiResAsked && !hiRes)
             statusBar()->showMessage(tr("Showing the preview of \"%1\": its full-size faces are not built yet "

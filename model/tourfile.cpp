@@ -45,7 +45,8 @@ void addLogoEntries(const Tour &tour, const QDir &base, SettingsEntries &entries
 {
     if (tour.logoPath().isEmpty())
         return;
-    entries.append(qMakePair(QStringLiteral("logoImage"), QVariant(base.relativeFilePath(QDir::cleanPath(tour.logoPath())))));
+    entries.append(
+        qMakePair(QStringLiteral("logoImage"), QVariant(base.relativeFilePath(QDir::cleanPath(tour.logoPath())))));
     entries.append(qMakePair(QStringLiteral("logoSize"), QVariant(tour.logoSize())));
 }
 

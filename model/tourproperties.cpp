@@ -40,8 +40,8 @@ void TourProperties::applyTo(Tour &tour) const
 bool TourProperties::operator==(const TourProperties &other) const
 {
     const auto fields = [](const TourProperties &p) {
-        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate, p.autoRotateSpeed,
-                        p.sceneFade, p.compass, p.autoLoad, p.debug, p.logoPath, p.logoSize);
+        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate,
+                        p.autoRotateSpeed, p.sceneFade, p.compass, p.autoLoad, p.debug, p.logoPath, p.logoSize);
     };
     return fields(*this) == fields(other);
 }

@@ -48,7 +48,8 @@ void MainWindow::connectScenes()
 // once it is over.
 void MainWindow::connectLogo()
 {
-    connect(&document, &TourDocument::propertiesChanged, this, [this] { QTimer::singleShot(0, this, &MainWindow::followLogo); });
+    connect(&document, &TourDocument::propertiesChanged, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::followLogo); });
     connect(&document, &TourDocument::sceneChanged, this, [this](const QString &sceneId) {
         if (sceneId == currentSceneId)
             QTimer::singleShot(0, this, &MainWindow::followLogo);

@@ -61,9 +61,9 @@ TourPropertiesDialog::TourPropertiesDialog(QWidget *parent)
     ui->useCurrentView_pushButton->setEnabled(false);
     ui->logoSize_spinBox->setRange(Tour::MinLogoSize, Tour::MaxLogoSize);
     logoChooser = [](QWidget *parent, const QString &current) {
-        return QFileDialog::getOpenFileName(parent, tr("Choose Logo"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
-                                            tr("Images (*.png *.jpg *.jpeg *.svg)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+        return QFileDialog::getOpenFileName(
+            parent, tr("Choose Logo"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
+            tr("Images (*.png *.jpg *.jpeg *.svg)"), nullptr, QFileDialog::DontUseNativeDialog);
     };
     showLogo(QString());
 }

@@ -80,6 +80,8 @@ FaceLogo FaceLogo::fromFile(const QString &path, int sizeDegrees, int turnMillid
         }
     }
     logo.m_data = data;
+    // Hashed once: every look for faces that hold this logo compares stamps.
+    logo.m_hash = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
     logo.m_svg = svg;
     return logo;
 }
@@ -88,9 +90,9 @@ QByteArray FaceLogo::stamp() const
 {
     if (!isSet())
         return QByteArray();
-    return "logo=" + m_path.toUtf8() + "\nlogohash="
-        + QCryptographicHash::hash(m_data, QCryptographicHash::Sha256).toHex() + "\nlogosize="
-        + QByteArray::number(m_size) + "\nlogoturn=" + QByteArray::number(m_turn) + '\n';
+    return "logo=" + m_path.toUtf8()
+        + "\nlogohash=" + m_hash
+        + "\nlogosize=" + QByteArray::number(m_size) + "\nlogoturn=" + QByteArray::number(m_turn) + '\n';
 }
 
 double FaceLogo::sidePixels(int faceSide, int sizeDegrees)
@@ -125,7 +127,8 @@ QImage FaceLogo::render(int faceSide) const
     }
     if (natural.isEmpty())
         return QImage();
-    const QSize target = QSizeF(natural).scaled(QSizeF(longer, longer), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
+    const QSize target =
+        QSizeF(natural).scaled(QSizeF(longer, longer), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
     QImage out(target, QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return QImage();

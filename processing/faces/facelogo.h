@@ -44,6 +44,7 @@ public:
 private:
     QString m_path;
     QByteArray m_data;
+    QByteArray m_hash;
     bool m_svg = false;
     int m_size = 30;
     int m_turn = 0;

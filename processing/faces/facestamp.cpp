@@ -42,8 +42,9 @@ bool FaceStamp::matches(const QString &faceFolder, bool preview, const QString &
     // is; a finished build for an image of that name is used as it is.
     const QList<QByteArray> lines = stamp.split('\n');
     // Whatever was painted over them stays with them then too.
-    return lines.size() >= 4 && lines.last().isEmpty() && lines.at(0) == "source=" + QFileInfo(imagePath).fileName().toUtf8()
-        && lines.at(1).startsWith("size=") && lines.at(2).startsWith("modified=") && (lines.size() == 4 || lines.at(3).startsWith("logo="));
+    return lines.size() >= 4 && lines.last().isEmpty()
+        && lines.at(0) == "source=" + QFileInfo(imagePath).fileName().toUtf8() && lines.at(1).startsWith("size=")
+        && lines.at(2).startsWith("modified=") && (lines.size() == 4 || lines.at(3).startsWith("logo="));
 }
 
 bool FaceStamp::write(const QString &faceFolder, bool preview, const QByteArray &stamp)

@@ -162,7 +162,9 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
         if (result != Success)
             return result;
         m_faceFolder = folder;
-        result = FaceFolder::holdsFaces(folder, imagePath, loadPreviews, m_logo.stamp()) ? load(folder, loadPreviews, shrink) : missing;
+        result = FaceFolder::holdsFaces(folder, imagePath, loadPreviews, m_logo.stamp())
+            ? load(folder, loadPreviews, shrink)
+            : missing;
     }
     return result;
 }

@@ -750,9 +750,18 @@ Tour logoTour(Workspace &ws, int north)
     return tour;
 }
 
-bool reddish(QRgb c) { return qRed(c) > 180 && qBlue(c) < 90; }
-bool bluish(QRgb c) { return qBlue(c) > 180 && qRed(c) < 90; }
-bool greyish(QRgb c) { return qAbs(qRed(c) - 128) < 20 && qAbs(qBlue(c) - 128) < 20; }
+bool reddish(QRgb c)
+{
+    return qRed(c) > 180 && qBlue(c) < 90;
+}
+bool bluish(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < 90;
+}
+bool greyish(QRgb c)
+{
+    return qAbs(qRed(c) - 128) < 20 && qAbs(qBlue(c) - 128) < 20;
+}
 
 } // namespace
 

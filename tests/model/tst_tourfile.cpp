@@ -495,10 +495,11 @@ void TestTourFile::logoValuesAreChecked()
 void TestTourFile::unknownKeysAreIgnored()
 {
     const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
-    QVERIFY(writeFile(fileName, "[General]\nnumScenes=1\ntitle=Later\nfloorPlan_0_image=plan.png\n"
-                                "scene_0_id=0123456789abcdef0123456789abcdef\nscene_0_sceneName=Hall\n"
-                                "scene_0_logoImage=other.png\nscene_0_numNodes=1\nscene_0_node_0_type=8\n"
-                                "scene_0_node_0_iconImage=icon.svg\n"));
+    QVERIFY(writeFile(fileName,
+                      "[General]\nnumScenes=1\ntitle=Later\nfloorPlan_0_image=plan.png\n"
+                      "scene_0_id=0123456789abcdef0123456789abcdef\nscene_0_sceneName=Hall\n"
+                      "scene_0_logoImage=other.png\nscene_0_numNodes=1\nscene_0_node_0_type=8\n"
+                      "scene_0_node_0_iconImage=icon.svg\n"));
     Tour tour;
     QVERIFY(tour.load(fileName));
     QCOMPARE(tour.title(), QStringLiteral("Later"));

@@ -320,8 +320,8 @@ void TestWebImportRoundTrip::logoComesBack()
     QVERIFY(tour.save(logoProject));
 
     const QString site = folder + QStringLiteral("/site");
-    const Run exported =
-        runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM), {marzipano ? "--marzipano" : "--pannellum", logoProject, site});
+    const Run exported = runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM),
+                                    {marzipano ? "--marzipano" : "--pannellum", logoProject, site});
     QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
     QVERIFY(QFile::exists(site + QStringLiteral("/vtlogo.svg")));
     const QString imported = folder + QStringLiteral("/back.vtp");

@@ -13,6 +13,7 @@
 #include "viewer/sceneviewwidget.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -151,17 +152,19 @@ void Driver::waitForBuild()
 
 void Driver::clickScene(const QString &name)
 {
-    auto *list = child<QListWidget>("scenes_listWidget");
+    // The scene list is a view of the tour's scenes; a click on a row shows its scene.
+    auto *list = child<QAbstractItemView>("scenes_listWidget");
     if (!list)
         return;
-    const auto items = list->findItems(name, Qt::MatchExactly);
-    if (items.isEmpty()) {
+    const QModelIndexList rows =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    if (rows.isEmpty()) {
         std::fprintf(stderr, "no scene %s\n", qPrintable(name));
         ++failures;
         return;
     }
-    list->setCurrentItem(items.first());
-    emit list->itemClicked(items.first());
+    list->setCurrentIndex(rows.first());
+    emit list->clicked(rows.first());
     waitForBuild();
 }
 
@@ -278,12 +281,12 @@ void Driver::shootLogo()
     const QByteArray svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='0 0 200 200'>"
         "<circle cx='100' cy='100' r='96' fill='#f4efe2' stroke='#5b3a1e' stroke-width='8'/>"
+        "<text x='100' y='66' font-family='DejaVu Sans' font-weight='bold' font-size='26' fill='#5b3a1e' "
+        "text-anchor='middle'>OLD MILL</text>"
         "<g stroke='#5b3a1e' stroke-width='7' stroke-linecap='round'>"
-        "<line x1='100' y1='38' x2='100' y2='118'/><line x1='60' y1='78' x2='140' y2='78'/>"
-        "<line x1='72' y1='50' x2='128' y2='106'/><line x1='128' y1='50' x2='72' y2='106'/></g>"
-        "<circle cx='100' cy='78' r='40' fill='none' stroke='#5b3a1e' stroke-width='7'/>"
-        "<text x='100' y='160' font-family='DejaVu Sans' font-weight='bold' font-size='26' fill='#5b3a1e' "
-        "text-anchor='middle'>OLD MILL</text></svg>";
+        "<line x1='100' y1='90' x2='100' y2='170'/><line x1='60' y1='130' x2='140' y2='130'/>"
+        "<line x1='72' y1='102' x2='128' y2='158'/><line x1='128' y1='102' x2='72' y2='158'/></g>"
+        "<circle cx='100' cy='130' r='40' fill='none' stroke='#5b3a1e' stroke-width='7'/></svg>";
     if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
         ++failures;
         return;

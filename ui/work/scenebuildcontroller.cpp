@@ -24,8 +24,8 @@ SceneBuildController::SceneBuildController(JobRunner &runner, QObject *parent)
 {
 }
 
-bool SceneBuildController::start(const QString &sceneId, const QString &imagePath, Mode mode,
-                                 const QString &sceneName, const FaceLogo &logo)
+bool SceneBuildController::start(const QString &sceneId, const QString &imagePath, Mode mode, const QString &sceneName,
+                                 const FaceLogo &logo)
 {
     auto outcome = std::make_shared<SceneBuildResult>();
     outcome->sceneId = sceneId;

@@ -172,6 +172,9 @@ QJsonObject MarzipanoExport::configuration() const
 {
     QJsonObject config = top;
     config.insert(QStringLiteral("scenes"), scenes);
+    const QJsonObject logo = logoSettings();
+    if (!logo.isEmpty())
+        config.insert(QStringLiteral("vantoraLogo"), logo);
     return config;
 }
 

@@ -120,6 +120,15 @@ QJsonObject PannellumExport::sceneObject(const Tour &tour, const Scene &scene, c
     return object;
 }
 
+QJsonObject PannellumExport::withLogo(const QJsonObject &object) const
+{
+    QJsonObject result = object;
+    const QJsonObject logo = logoSettings();
+    if (!logo.isEmpty())
+        result.insert(QStringLiteral("vantoraLogo"), logo);
+    return result;
+}
+
 void PannellumExport::startConfiguration()
 {
     top = QJsonObject();
@@ -141,7 +150,7 @@ void PannellumExport::addScene(const Scene &scene, const SceneTiles &tiles)
 
 QJsonObject PannellumExport::configuration() const
 {
-    QJsonObject config = top;
+    QJsonObject config = withLogo(top);
     config.insert(QStringLiteral("scenes"), scenes);
     return config;
 }
@@ -160,7 +169,8 @@ QByteArray PannellumExport::configurationJson() const
         return quoted.mid(1, quoted.size() - 2);
     };
     QByteArray text = "{\n";
-    for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
+    const QJsonObject head = withLogo(top);
+    for (auto it = head.constBegin(); it != head.constEnd(); ++it) {
         const QJsonValue value = it.value();
         text += "    " + key(it.key()) + ": ";
         if (value.isObject())

@@ -29,6 +29,8 @@ protected:
     QList<QPair<QString, QString>> pageSubstitutions() const override;
 
 private:
+    // The top-level keys with the logo's settings, when the run wrote a logo.
+    QJsonObject withLogo(const QJsonObject &object) const;
     QJsonObject top;
     QJsonObject scenes;
     QStringList sceneOrder; // export ids in tour order

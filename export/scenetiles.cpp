@@ -10,7 +10,7 @@
 
 SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
                             const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
-                            JobProgress &progress)
+                            JobProgress &progress, const FaceLogo *logo)
 {
     SceneTiles tiles;
     if (patterns.size() != 6 || maxTileSize <= 0) {
@@ -19,6 +19,8 @@ SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringLi
     }
 
     SceneImage image;
+    if (logo)
+        image.setLogo(*logo);
     progress.setProgress(0);
 
     // The pipeline and the faces check their abort flags from their loops; every

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class FaceLogo;
 class JobProgress;
 class Scene;
 
@@ -29,9 +30,10 @@ struct SceneTiles {
 // Loads the scene's full-size faces (building them first when missing), cuts them into
 // the tile pyramid below sceneFolder and writes sceneFolder/preview.jpg. Each face is
 // cut as soon as it is built or loaded and then released, so the scene's faces are
-// never all held at once. Polls progress.cancelRequested() while it works.
+// never all held at once. Polls progress.cancelRequested() while it works. `logo`,
+// when given, is painted over the tripod on the faces (see SceneImage::setLogo).
 SceneTiles exportSceneTiles(const Scene &scene, int maxTileSize, const QStringList &patterns,
                             const QString &sceneFolder, int previewFaceSize, const int previewOrder[6],
-                            JobProgress &progress);
+                            JobProgress &progress, const FaceLogo *logo = nullptr);
 
 #endif

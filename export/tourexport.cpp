@@ -1,6 +1,7 @@
 #include "export/tourexport.h"
 
 #include "export/exportfiles.h"
+#include "processing/faces/facelogo.h"
 #include "export/exporticons.h"
 #include "processing/jobprogress.h"
 #include "export/exportsettings.h"
@@ -10,6 +11,7 @@
 #include "model/tour.h"
 #include "processing/files/wholefile.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,7 @@ TourExport::~TourExport() = default;
 ResultCode TourExport::run(const QString &outputFolder, const QString &projectFile)
 {
     m_warnings.clear();
+    m_logoFile.clear();
     failure = sourceOverwriteError(tour, outputFolder, projectFile);
     if (!failure.isEmpty())
         return WriteFailed;
@@ -42,13 +45,18 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
     startConfiguration();
     ResultCode result = Success;
     int number = 0;
+    // Checked once: a logo that cannot be used is told once, not for every scene.
+    const QString logoProblem = FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), 0).problem();
+    if (!logoProblem.isEmpty())
+        m_warnings << logoProblem;
     for (const Scene &scene : tour.scenes()) {
+        const FaceLogo logo = FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), scene.northOffsetLon());
         progress.startScene(++number, tour.sceneCount(), scene.sceneName());
         progress.setText1(QStringLiteral("Exporting ") + scene.sceneName());
         const SceneTiles tiles =
             exportSceneTiles(scene, ExportSettings::maxTileSize, ExportSettings::tilePathPatterns(),
                              outputFolder + QLatin1Char('/') + scene.exportId(), ExportSettings::previewFaceSize,
-                             ExportSettings::previewFaceOrder, progress);
+                             ExportSettings::previewFaceOrder, progress, logo.isSet() ? &logo : nullptr);
         addScene(scene, tiles);
         if (!tiles.note.isEmpty())
             m_warnings << tiles.note;
@@ -63,6 +71,12 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
         SceneThumbnail::firstView(tour, scene, &lon, &lat);
         result = SceneThumbnail::write(outputFolder + QLatin1Char('/') + scene.exportId(),
                                        ExportSettings::previewFaceOrder, lon, lat);
+        if (result != Success)
+            return result;
+    }
+
+    if (logoProblem.isEmpty()) {
+        result = writeLogo(outputFolder);
         if (result != Success)
             return result;
     }
@@ -123,6 +137,40 @@ void TourExport::removeLeftovers(const QString &outputFolder) const
             removeIn(outputFolder + QLatin1Char('/') + entry.section(QLatin1Char('/'), 0, -2),
                      QDirIterator::NoIteratorFlags);
     }
+}
+
+ResultCode TourExport::writeLogo(const QString &outputFolder)
+{
+    if (tour.logoPath().isEmpty())
+        return Success;
+    // Its picture goes with the tour, so the web import can bring the logo back.
+    QFile source(tour.logoPath());
+    if (!source.open(QIODevice::ReadOnly))
+        return Success;
+    const QByteArray bytes = source.read(FaceLogo::MaxFileBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > FaceLogo::MaxFileBytes)
+        return Success;
+    QString suffix = QFileInfo(tour.logoPath()).suffix().toLower();
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+        suffix = QStringLiteral("png");
+    const QString name = QStringLiteral("vtlogo.") + suffix;
+    // Written beside and renamed over, never through a link standing at its name.
+    const WholeFile::Status status = WholeFile::write(outputFolder + QLatin1Char('/') + name, bytes);
+    if (status != WholeFile::Written) {
+        failure = QStringLiteral("Unable to write the logo into ") + QDir::toNativeSeparators(outputFolder);
+        return WriteFailed;
+    }
+    m_logoFile = name;
+    return Success;
+}
+
+QJsonObject TourExport::logoSettings() const
+{
+    if (m_logoFile.isEmpty())
+        return QJsonObject();
+    return QJsonObject{{QStringLiteral("file"), m_logoFile},
+                       {QStringLiteral("size"), tour.logoSize()},
+                       {QStringLiteral("painted"), true}};
 }
 
 QString TourExport::failureText(ResultCode result) const

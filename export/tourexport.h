@@ -49,6 +49,10 @@ protected:
     // The configuration as written: indented JSON of configuration(), unless the
     // viewer needs an order of keys of its own.
     virtual QByteArray configurationJson() const;
+    // The logo's settings for the configuration, once the run has copied its
+    // picture into the tour; an empty object for a tour without a logo. Read back by
+    // the web import: the faces already show the logo.
+    QJsonObject logoSettings() const;
     // Files of the viewer's own, written after the library files and before the icons.
     virtual ResultCode writeViewerFiles(const QString &outputFolder);
     // The page template's placeholders and what replaces them, in the order they win.
@@ -63,6 +67,12 @@ protected:
 
 private:
     QStringList m_warnings;
+    // The logo's file in the output folder, once written; empty otherwise.
+    QString m_logoFile;
+    // The logo painted on each scene's faces, read once per run; a logo that
+    // cannot be used is named among the warnings and left out.
+    ResultCode prepareLogo();
+    ResultCode writeLogo(const QString &outputFolder);
     void removeLeftovers(const QString &outputFolder) const;
 };
 

@@ -16,6 +16,8 @@ void Tour::reset()
     m_autoLoad = true;
     m_debug = false;
     m_overwriteLibraryFiles = false;
+    m_logoPath.clear();
+    m_logoSize = DefaultLogoSize;
     m_scenes.clear();
     modified = false;
 }
@@ -67,6 +69,21 @@ void Tour::setSceneFade(int sceneFade)
     if (sceneFade == m_sceneFade)
         return;
     m_sceneFade = sceneFade;
+    modified = true;
+}
+
+int Tour::boundedLogoSize(int degrees)
+{
+    return qBound(MinLogoSize, degrees, MaxLogoSize);
+}
+
+void Tour::setLogo(const QString &path, int sizeDegrees)
+{
+    const int size = boundedLogoSize(sizeDegrees);
+    if (path == m_logoPath && size == m_logoSize)
+        return;
+    m_logoPath = path;
+    m_logoSize = size;
     modified = true;
 }
 

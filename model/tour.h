@@ -35,6 +35,15 @@ public:
     bool autoLoad() const { return m_autoLoad; }
     bool debug() const { return m_debug; }
     bool overwriteLibraryFiles() const { return m_overwriteLibraryFiles; }
+    // The picture painted over the tripod on every scene's down face (an absolute
+    // path; empty for none) and how many degrees across it covers.
+    QString logoPath() const { return m_logoPath; }
+    int logoSize() const { return m_logoSize; }
+    static constexpr int DefaultLogoSize = 30;
+    // The down face spans 90 degrees from edge to edge; a larger logo would be cut off.
+    static constexpr int MinLogoSize = 1;
+    static constexpr int MaxLogoSize = 90;
+    static int boundedLogoSize(int degrees);
 
     void setTitle(const QString &title);
     void setAuthor(const QString &author);
@@ -46,6 +55,7 @@ public:
     void setAutoLoad(bool autoLoad);
     void setDebug(bool debug);
     void setOverwriteLibraryFiles(bool overwrite);
+    void setLogo(const QString &path, int sizeDegrees);
 
     bool isModified() const;
     // Lets an undo history say whether the tour differs from its saved state: false
@@ -72,6 +82,8 @@ private:
     bool m_compass = false;
     bool m_autoLoad = true;
     bool m_debug = false;
+    QString m_logoPath;
+    int m_logoSize = DefaultLogoSize;
     Scene placeholderScene{true};
     QList<Scene> m_scenes;
     bool modified = false;

@@ -39,6 +39,17 @@ bool mayReplace(const QFileInfo &info)
     return (info.permissions() & writeBits) != 0;
 }
 
+// The logo keys are written only for a tour that has a logo, so a project without
+// one is saved exactly as before.
+void addLogoEntries(const Tour &tour, const QDir &base, SettingsEntries &entries)
+{
+    if (tour.logoPath().isEmpty())
+        return;
+    entries.append(
+        qMakePair(QStringLiteral("logoImage"), QVariant(base.relativeFilePath(QDir::cleanPath(tour.logoPath())))));
+    entries.append(qMakePair(QStringLiteral("logoSize"), QVariant(tour.logoSize())));
+}
+
 // The project's keys and values in the order they are written.
 SettingsEntries tourEntries(const Tour &tour, const QDir &base)
 {
@@ -56,6 +67,7 @@ SettingsEntries tourEntries(const Tour &tour, const QDir &base)
     add(QStringLiteral("compass"), tour.compass());
     add(QStringLiteral("autoLoad"), tour.autoLoad());
     add(QStringLiteral("debug"), tour.debug());
+    addLogoEntries(tour, base, entries);
 
     const QList<Scene> &scenes = tour.scenes();
     for (int i = 0; i < scenes.count(); ++i) {
@@ -139,6 +151,17 @@ Node readNode(const QSettings &settings, int i, int j)
     node.setDestId(textValue(settings, nodeKey(i, j, "destId")));
     node.setUrl(textValue(settings, nodeKey(i, j, "url")));
     return node;
+}
+
+// A size out of range (a hand edit, a damaged file) is brought within range rather
+// than refused: the logo is still shown, at the nearest size that fits.
+void readLogo(const QSettings &settings, const QDir &base, QString &path, int &size)
+{
+    const QString stored = textValue(settings, QStringLiteral("logoImage"));
+    path = stored.isEmpty() ? QString() : QDir::cleanPath(base.absoluteFilePath(stored));
+    bool isNumber = false;
+    const int degrees = settings.value(QStringLiteral("logoSize"), Tour::DefaultLogoSize).toInt(&isNumber);
+    size = isNumber ? Tour::boundedLogoSize(degrees) : Tour::DefaultLogoSize;
 }
 
 } // namespace
@@ -232,6 +255,7 @@ bool Tour::load(const QString &fileName)
     m_compass = settings.value(QStringLiteral("compass"), false).toBool();
     m_autoLoad = settings.value(QStringLiteral("autoLoad"), true).toBool();
     m_debug = settings.value(QStringLiteral("debug"), false).toBool();
+    readLogo(settings, base, m_logoPath, m_logoSize);
 
     // Every scene and node the counts announce must have keys of its own. One the
     // file does not describe is damage (a count gone wrong, a file cut short), not

@@ -18,6 +18,8 @@ TourProperties TourProperties::of(const Tour &tour)
     p.compass = tour.compass();
     p.autoLoad = tour.autoLoad();
     p.debug = tour.debug();
+    p.logoPath = tour.logoPath();
+    p.logoSize = tour.logoSize();
     return p;
 }
 
@@ -32,13 +34,14 @@ void TourProperties::applyTo(Tour &tour) const
     tour.setCompass(compass);
     tour.setAutoLoad(autoLoad);
     tour.setDebug(debug);
+    tour.setLogo(logoPath, logoSize);
 }
 
 bool TourProperties::operator==(const TourProperties &other) const
 {
     const auto fields = [](const TourProperties &p) {
-        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate, p.autoRotateSpeed,
-                        p.sceneFade, p.compass, p.autoLoad, p.debug);
+        return std::tie(p.title, p.author, p.startingScene, p.startingSceneLat, p.startingSceneLon, p.autoRotate,
+                        p.autoRotateSpeed, p.sceneFade, p.compass, p.autoLoad, p.debug, p.logoPath, p.logoSize);
     };
     return fields(*this) == fields(other);
 }

@@ -20,6 +20,8 @@ struct TourProperties {
     bool compass = false;
     bool autoLoad = false;
     bool debug = false;
+    QString logoPath;
+    int logoSize = 30;
 
     static TourProperties of(const Tour &tour);
     void applyTo(Tour &tour) const;

@@ -84,6 +84,10 @@ private:
     // Shows the scene through the scene controller, then the view at (lat, lon) (the
     // node editor's Go uses it). The faces are built while the window goes on.
     void changeScene(const QString &id, int lat = 0, int lon = 0);
+    // Shows the current scene's faces again when the logo painted on them, its size
+    // or the scene's north (which turns it) changed, keeping the view.
+    void followLogo();
+    void connectLogo();
     // Long work runs through `jobs`; while it runs the commands that may not run
     // meanwhile are disabled (ui/mainwindowbuild.cpp).
     void setUpJobs();

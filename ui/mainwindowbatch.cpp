@@ -10,6 +10,7 @@
 #include "ui/logging.h"
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QVector>
 
 #include <memory>
 
@@ -28,7 +29,10 @@ void MainWindow::buildAllScenes()
     const int count = tour.sceneCount();
     QStringList imagePaths;
     QStringList sceneNames;
+    // Full-size faces are built with the logo the export paints on them.
+    QVector<FaceLogo> logos;
     for (int i = 0; i < count; ++i) {
+        logos << FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), tour.scene(i).northOffsetLon());
         imagePaths << tour.scene(i).imagePath();
         sceneNames << tour.scene(i).sceneName();
     }
@@ -40,10 +44,11 @@ void MainWindow::buildAllScenes()
     };
     auto outcome = std::make_shared<Outcome>();
     const QString heading = tr("Building Scene: ");
-    const auto work = [outcome, imagePaths, sceneNames, heading](DialogJobProgress &progress) {
+    const auto work = [outcome, imagePaths, sceneNames, logos, heading](DialogJobProgress &progress) {
         for (int i = 0; i < imagePaths.size() && outcome->result == Success; ++i) {
             progress.setText1(heading + sceneNames.at(i));
             SceneImage image;
+            image.setLogo(logos.at(i));
             // Each scene fills its own stretch of 100 on the bar.
             outcome->result = runSceneBuild(&image, imagePaths.at(i), {false, false, true, true}, progress,
                                             [&progress](int percent) { progress.setProgress(percent); });

@@ -1,6 +1,7 @@
 // The scene side of the main window: the scene controller wired to the form.
 #include "ui/mainwindow.h"
 
+#include "processing/faces/facelogo.h"
 #include "ui/commandgate.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/scenes/scenelistcontroller.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include "ui/logging.h"
 
 void MainWindow::connectScenes()
@@ -42,6 +44,36 @@ void MainWindow::connectScenes()
     connect(ui->sceneTitle_lineEdit, &QLineEdit::editingFinished, scenes, &SceneListController::renameFromTitle);
     connect(ui->setNorth_pushButton, &QPushButton::clicked, scenes, &SceneListController::setNorth);
     connect(ui->turnAround_pushButton, &QPushButton::clicked, scenes, &SceneListController::turnAround);
+    connectLogo();
+}
+
+// Changes reach here in the middle of an edit or an undo; the faces are shown again
+// once it is over.
+void MainWindow::connectLogo()
+{
+    connect(&document, &TourDocument::propertiesChanged, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::followLogo); });
+    connect(&document, &TourDocument::sceneChanged, this, [this](const QString &sceneId) {
+        if (sceneId == scenes->currentSceneId())
+            QTimer::singleShot(0, this, &MainWindow::followLogo);
+    });
+}
+
+void MainWindow::followLogo()
+{
+    const QString sceneId = scenes->currentSceneId();
+    const Scene &scene = tour.sceneById(sceneId);
+    if (!scene.isValid() || jobs.isBusy())
+        return;
+    const QByteArray logo = FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), scene.northOffsetLon()).stamp();
+    if (logo == scenes->shownLogo())
+        return;
+    const int lat = ui->display->currentLat();
+    const int lon = ui->display->currentLon();
+    scenes->showScene(sceneId, [this, lat, lon](bool shown) {
+        if (shown)
+            ui->display->setView(lat, lon);
+    });
 }
 
 // The node editor works in the current scene, which the scene controller owns.

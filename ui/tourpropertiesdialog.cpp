@@ -5,6 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSpinBox>
 #include <QLineEdit>
 
 #include <QLocale>
@@ -55,6 +59,13 @@ TourPropertiesDialog::TourPropertiesDialog(QWidget *parent)
 {
     ui->setupUi(this);
     ui->useCurrentView_pushButton->setEnabled(false);
+    ui->logoSize_spinBox->setRange(Tour::MinLogoSize, Tour::MaxLogoSize);
+    logoChooser = [](QWidget *parent, const QString &current) {
+        return QFileDialog::getOpenFileName(
+            parent, tr("Choose Logo"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
+            tr("Images (*.png *.jpg *.jpeg *.svg)"), nullptr, QFileDialog::DontUseNativeDialog);
+    };
+    showLogo(QString());
 }
 
 TourPropertiesDialog::~TourPropertiesDialog() = default;
@@ -74,6 +85,8 @@ void TourPropertiesDialog::loadFromTour(const Tour *tour)
     ui->firstSceneLat_lineEdit->setText(degreesText(tour->startingSceneLat()));
     ui->firstSceneLon_lineEdit->setText(degreesText(tour->startingSceneLon()));
     ui->title_LineEdit->setText(tour->title());
+    showLogo(tour->logoPath());
+    ui->logoSize_spinBox->setValue(tour->logoSize());
 
     QComboBox *scenes = ui->firstScene_comboBox;
     for (const Scene &scene : tour->scenes())
@@ -97,6 +110,7 @@ void TourPropertiesDialog::saveToTour(Tour *tour) const
     tour->setStartingScene(ui->firstScene_comboBox->currentData().toString(), millidegrees(ui->firstSceneLat_lineEdit),
                            millidegrees(ui->firstSceneLon_lineEdit));
     tour->setTitle(ui->title_LineEdit->text());
+    tour->setLogo(logoPath, ui->logoSize_spinBox->value());
 }
 
 void TourPropertiesDialog::setCurrentView(const QString &sceneId, int lat, int lon)
@@ -116,4 +130,32 @@ void TourPropertiesDialog::on_useCurrentView_pushButton_clicked()
     scenes->setCurrentIndex(index);
     ui->firstSceneLat_lineEdit->setText(degreesText(viewLat));
     ui->firstSceneLon_lineEdit->setText(degreesText(viewLon));
+}
+
+void TourPropertiesDialog::setLogoChooser(std::function<QString(QWidget *, const QString &)> chooser)
+{
+    logoChooser = std::move(chooser);
+}
+
+void TourPropertiesDialog::showLogo(const QString &path)
+{
+    logoPath = path;
+    ui->logo_lineEdit->setText(QDir::toNativeSeparators(path));
+    ui->logo_lineEdit->setToolTip(path.isEmpty() ? tr("Picture painted over the tripod at the bottom of every scene")
+                                                 : QDir::toNativeSeparators(path));
+    ui->logoClear_pushButton->setEnabled(!path.isEmpty());
+}
+
+void TourPropertiesDialog::on_logoChoose_pushButton_clicked()
+{
+    if (!logoChooser)
+        return;
+    const QString chosen = logoChooser(this, logoPath);
+    if (!chosen.isEmpty())
+        showLogo(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
+}
+
+void TourPropertiesDialog::on_logoClear_pushButton_clicked()
+{
+    showLogo(QString());
 }

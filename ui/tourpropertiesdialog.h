@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Tour;
@@ -28,14 +29,23 @@ public:
     // on display) leaves the button disabled.
     void setCurrentView(const QString &sceneId, int lat, int lon);
 
+    // Asks for a logo picture; empty when the user cancels. A file dialog unless replaced.
+    void setLogoChooser(std::function<QString(QWidget *parent, const QString &current)> chooser);
+
 private slots:
     void on_useCurrentView_pushButton_clicked();
+    void on_logoChoose_pushButton_clicked();
+    void on_logoClear_pushButton_clicked();
 
 private:
     std::unique_ptr<Ui::TourPropertiesDialog> ui;
     QString viewSceneId;
     int viewLat = 0;
     int viewLon = 0;
+    // The logo as the tour holds it; the line edit shows it in the platform's form.
+    QString logoPath;
+    std::function<QString(QWidget *, const QString &)> logoChooser;
+    void showLogo(const QString &path);
 };
 
 #endif

@@ -145,8 +145,18 @@ void SceneViewWidget::followGrabbedPoint(const QPoint &pos)
     setView(int(lat * 180000.0 / M_PI), int(lon * 180000.0 / M_PI));
 }
 
+void SceneViewWidget::setCompassShown(bool shown)
+{
+    if (shown == compassShown)
+        return;
+    compassShown = shown;
+    update();
+}
+
 void SceneViewWidget::drawCompass()
 {
+    if (!compassShown)
+        return;
     // Flat on the floor just above the down face; its top turns to the longitude of north.
     const QMatrix4x4 model = modelMatrix(float(northOffset) / 1000.0f, 0.0f, 0.0f, 1.0f, false)
         * modelMatrix(0.0f, -90.0f, 19.5f, 15.0f, false);

@@ -55,6 +55,9 @@ public:
 
     void setView(int lat, int lon);
     void setNorthOffset(int north);
+    // The compass lies on the floor, where a logo painted over the tripod is; it is
+    // left out while the faces shown carry one, so the logo is seen as visitors see it.
+    void setCompassShown(bool shown);
     void setSelectedNode(const QString &id);
     int currentLat() const;
     int currentLon() const;
@@ -157,6 +160,7 @@ private:
     QString nodesSceneId;
     QString selectedNodeId;
     int northOffset = 0;
+    bool compassShown = true;
 
     QPoint dragStartPos;
     float dragStartLat = 0.0f;

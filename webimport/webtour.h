@@ -40,6 +40,11 @@ struct WebTour {
     int autoLoad = -1;
     int debug = -1;
     QVector<WebScene> scenes;
+    // The logo this editor painted over the tripod, as its export names it: the
+    // picture's file in the tour folder and its size in degrees across. The faces
+    // already show it.
+    QString logoFile;
+    int logoSize = 0;
 
     // Makes firstScene name a scene of the tour (the first one when it names none) and
     // takes that scene's own opening view as the first view, as a viewer opens it.

@@ -4,6 +4,7 @@
 #include "model/tour.h"
 #include "processing/resultcode.h"
 #include "processing/checks/panoramacheck.h"
+#include "processing/faces/facelogo.h"
 #include "processing/faces/sceneimage.h"
 #include "webimport/cubetoequirect.h"
 #include "webimport/tiledcube.h"
@@ -224,6 +225,7 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
     m_progress.setText1(QStringLiteral("Saving the project"));
     Tour tour;
     buildTour(web, images, tour, m_notes);
+    importLogo(folder, web, staging.path(), imageFolder, tour);
     // The project is written under a new name beside its place and renamed over it, so
     // a link standing there is replaced, never written through.
     const QString stagedProject = staging.path() + QStringLiteral(".vtp");
@@ -266,6 +268,32 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
     if (m_filledTiles > 0)
         m_notes << QStringLiteral("%1 missing tile(s) were filled from smaller levels").arg(m_filledTiles);
     return true;
+}
+
+void WebTourImport::importLogo(const TourFolder &folder, const WebTour &web, const QString &staging,
+                               const QString &imageFolder, Tour &tour)
+{
+    if (web.logoFile.isEmpty())
+        return;
+    QString error;
+    const QString source = folder.resolve(web.logoFile, error);
+    // Checked as the editor checks a logo it is given: a file that is no picture is
+    // left out and named.
+    if (source.isEmpty() || !folder.exists(web.logoFile) || !FaceLogo::fromFile(source, web.logoSize, 0).isSet()) {
+        m_notes << QStringLiteral("the logo \"%1\" could not be read, left out").arg(folder.shown(web.logoFile));
+        return;
+    }
+    const QString name = QStringLiteral("logo.") + QFileInfo(web.logoFile).suffix().toLower();
+    if (!copyFile(source, staging + QLatin1Char('/') + name)) {
+        m_notes << QStringLiteral("the logo \"%1\" could not be copied, left out").arg(folder.shown(web.logoFile));
+        return;
+    }
+    tour.setLogo(imageFolder + QLatin1Char('/') + name, web.logoSize);
+    // The panoramas were made from faces that show the logo. A new export paints the
+    // same picture at the same place and size over it, which covers that copy; only
+    // a smaller or another logo would leave it in sight.
+    m_notes << QStringLiteral("the panoramas already show the tour's logo; it is kept as the tour's logo, and a "
+                              "smaller or different logo would not hide it");
 }
 
 bool WebTourImport::writePanorama(const TourFolder &folder, const WebScene &scene, const QString &fileBase,

@@ -9,7 +9,9 @@
 #include <functional>
 
 class JobProgress;
+class Tour;
 class TourFolder;
+struct WebTour;
 struct WebScene;
 
 // Turns a published web tour into an editor project: reads its configuration,
@@ -51,6 +53,9 @@ public:
     QStringList leftOut() const { return m_leftOut; }
 
 private:
+    // Copies the logo of one of our own exports beside the panoramas and makes it the tour's.
+    void importLogo(const TourFolder &folder, const WebTour &web, const QString &staging, const QString &imageFolder,
+                    Tour &tour);
     bool writePanorama(const TourFolder &folder, const WebScene &scene, const QString &fileBase, QString &written);
     // Draws the faces that faceAt(0..5) gives, side pixels wide, into the panorama
     // at path, holding one face at a time.

@@ -59,12 +59,27 @@ void noteLeftOut(const ScriptObject::Literal &literal, const QString &file, WebT
         tour.leftOut << QStringLiteral("%1: %2 more values are script, left out").arg(file).arg(unnoted);
 }
 
+// Only a plain file name in the tour's own folder is taken; anything else is no logo
+// of ours.
+void readOwnLogo(const QJsonObject &config, WebTour &tour)
+{
+    const QJsonObject logo = config.value(QStringLiteral("vantoraLogo")).toObject();
+    const QString file = logo.value(QStringLiteral("file")).toString();
+    static const QRegularExpression plainName(QStringLiteral("^vtlogo\\.(png|jpg|jpeg|svg)$"));
+    if (!plainName.match(file).hasMatch())
+        return;
+    tour.logoFile = file;
+    tour.logoSize = logo.value(QStringLiteral("size")).toInt(30);
+}
+
 void markOwnExport(const QJsonObject &config, const QString &file, WebTour &tour)
 {
     const bool marked = config.value(QStringLiteral("generator")).toString() == QLatin1String(GeneratorMark);
     const QString name = QFileInfo(file).fileName();
     tour.ownExport = marked || name == QLatin1String("mtour.js") || name == QLatin1String("ptour.js");
     tour.escapedTexts = marked;
+    if (marked)
+        readOwnLogo(config, tour);
 }
 
 Found readPannellum(const ScriptObject::Literal &literal, bool editorExport, const TourFolder &folder,

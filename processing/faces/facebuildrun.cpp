@@ -9,6 +9,7 @@
 #include "processing/backgroundjob.h"
 #include "processing/faces/facefile.h"
 #include "processing/faces/facefolder.h"
+#include "processing/faces/facelogo.h"
 #include "processing/faces/facepipeline.h"
 #include "processing/faces/face.h"
 #include "processing/faces/keptfacebuilder.h"
@@ -32,8 +33,10 @@ struct FaceProgress {
 
 ResultCode FaceBuildRun::run(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview,
                              int faceSize, int savedSize, StreamedFaces *stream, QImage *keep,
-                             const std::atomic<bool> &abort, SceneProgress &progress)
+                             const std::atomic<bool> &abort, SceneProgress &progress, const FaceLogo *logo)
 {
+    // Drawn once, here, at the size the saved down face shows it.
+    const QImage logoPicture = logo ? logo->render(savedSize) : QImage();
     // Only full-size faces are shrunk for saving; previews are saved as built.
     const bool shrinking = savedSize < faceSize;
     const int upWidth = sampled.isNull() ? upscaled.width() : sampled.width();
@@ -62,6 +65,8 @@ ResultCode FaceBuildRun::run(UpscaledImage &sampled, QImage &upscaled, const QSt
             if (result == Success)
                 face = mapFace;
         }
+        if (result == Success && i == FaceLogo::DownFace && logo)
+            logo->paint(face, logoPicture);
         if (result == Success)
             faceProgress[i].phase = Saving;
         // Streamed faces need the source no longer once the last one is built: it

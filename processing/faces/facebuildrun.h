@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+class FaceLogo;
 class SceneProgress;
 class StreamedFaces;
 class UpscaledImage;
@@ -20,10 +21,11 @@ class FaceBuildRun
 public:
     // `sampled` or `upscaled` is the faces' source; a streamed build releases it once
     // the last face is built. Full-size faces go to `stream` when it is given, else
-    // into `keep` when that is given.
+    // into `keep` when that is given. `logo`, when given, is painted over the down
+    // face before it is saved or handed on.
     static ResultCode run(UpscaledImage &sampled, QImage &upscaled, const QString &folder, bool preview, int faceSize,
                           int savedSize, StreamedFaces *stream, QImage *keep, const std::atomic<bool> &abort,
-                          SceneProgress &progress);
+                          SceneProgress &progress, const FaceLogo *logo = nullptr);
 };
 
 #endif

@@ -188,7 +188,7 @@ QString FaceFolder::faceFile(const QString &folder, int i, bool preview)
         + (preview ? QStringLiteral("_preview.png") : QStringLiteral(".png"));
 }
 
-bool FaceFolder::holdsFaces(const QString &folder, const QString &imagePath, bool preview)
+bool FaceFolder::holdsFaces(const QString &folder, const QString &imagePath, bool preview, const QByteArray &painted)
 {
     if (folder.isEmpty())
         return false;
@@ -204,21 +204,21 @@ bool FaceFolder::holdsFaces(const QString &folder, const QString &imagePath, boo
         else if (side != firstSide)
             return false;
     }
-    return FaceStamp::matches(folder, preview, imagePath);
+    return FaceStamp::matches(folder, preview, imagePath, painted);
 }
 
-QString FaceFolder::withFaces(const QString &imagePath, bool preview)
+QString FaceFolder::withFaces(const QString &imagePath, bool preview, const QByteArray &painted)
 {
     for (const QString &folder : places(imagePath)) {
-        if (holdsFaces(folder, imagePath, preview))
+        if (holdsFaces(folder, imagePath, preview, painted))
             return folder;
     }
     return QString();
 }
 
-QString FaceFolder::locate(const QString &imagePath, bool preview)
+QString FaceFolder::locate(const QString &imagePath, bool preview, const QByteArray &painted)
 {
-    const QString found = withFaces(imagePath, preview);
+    const QString found = withFaces(imagePath, preview, painted);
     if (!found.isEmpty())
         return found;
     const QStringList folders = places(imagePath);

@@ -1,6 +1,7 @@
 #ifndef FACEFOLDER_H
 #define FACEFOLDER_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,14 +33,16 @@ public:
 
     // The folder whose faces of that kind are complete and stamped for the image as
     // it is now; empty when there is none.
-    static QString withFaces(const QString &imagePath, bool preview);
+    // `painted`: what the faces must have painted over them (FaceStamp::matches).
+    static QString withFaces(const QString &imagePath, bool preview, const QByteArray &painted = QByteArray());
     // Where the faces of that kind are: the folder holding them, else the first
     // place that looks writable, else the per-user one.
-    static QString locate(const QString &imagePath, bool preview);
+    static QString locate(const QString &imagePath, bool preview, const QByteArray &painted = QByteArray());
     // Face i's file in a face folder: "face00" i ".png", or "_preview.png".
     static QString faceFile(const QString &folder, int i, bool preview);
     // Whether `folder` holds six complete faces of that kind stamped for the image.
-    static bool holdsFaces(const QString &folder, const QString &imagePath, bool preview);
+    static bool holdsFaces(const QString &folder, const QString &imagePath, bool preview,
+                           const QByteArray &painted = QByteArray());
 
     // Creates the folder when it is missing and writes and removes a small file in
     // it. Empty when that worked; otherwise why not: "read-only", "no space",

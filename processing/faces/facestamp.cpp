@@ -28,21 +28,23 @@ QByteArray FaceStamp::describe(const QString &imagePath)
         + "\nmodified=" + QByteArray::number(modified) + '\n';
 }
 
-bool FaceStamp::matches(const QString &faceFolder, bool preview, const QString &imagePath)
+bool FaceStamp::matches(const QString &faceFolder, bool preview, const QString &imagePath, const QByteArray &painted)
 {
     // Without a stamp the faces may be a build that never finished: never trusted.
     QFile file(fileName(faceFolder, preview));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStampBytes)
         return false;
     const QByteArray stamp = file.readAll();
-    const QByteArray expected = describe(imagePath);
-    if (!expected.isEmpty())
-        return stamp == expected;
+    const QByteArray source = describe(imagePath);
+    if (!source.isEmpty())
+        return stamp == source + painted;
     // With the source gone (moved away to save space, say) the faces are all there
     // is; a finished build for an image of that name is used as it is.
     const QList<QByteArray> lines = stamp.split('\n');
-    return lines.size() == 4 && lines.at(0) == "source=" + QFileInfo(imagePath).fileName().toUtf8()
-        && lines.at(1).startsWith("size=") && lines.at(2).startsWith("modified=") && lines.at(3).isEmpty();
+    // Whatever was painted over them stays with them then too.
+    return lines.size() >= 4 && lines.last().isEmpty()
+        && lines.at(0) == "source=" + QFileInfo(imagePath).fileName().toUtf8() && lines.at(1).startsWith("size=")
+        && lines.at(2).startsWith("modified=") && (lines.size() == 4 || lines.at(3).startsWith("logo="));
 }
 
 bool FaceStamp::write(const QString &faceFolder, bool preview, const QByteArray &stamp)

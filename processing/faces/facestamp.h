@@ -18,7 +18,10 @@ public:
     static QByteArray describe(const QString &imagePath);
     // Without a stamp, false. When the image no longer exists, true for a stamp
     // written for an image of its name: those faces cannot be rebuilt then.
-    static bool matches(const QString &faceFolder, bool preview, const QString &imagePath);
+    // `painted` names what was painted over the faces (see FaceLogo::stamp), empty
+    // for nothing: faces with another logo, or none, do not match.
+    static bool matches(const QString &faceFolder, bool preview, const QString &imagePath,
+                        const QByteArray &painted = QByteArray());
     // Written after all faces of a build, through a checked temporary file.
     static bool write(const QString &faceFolder, bool preview, const QByteArray &stamp);
     // Dropped before a build touches any face, so an unfinished build is never trusted.

@@ -3,6 +3,7 @@
 #include "processing/faces/buildsizes.h"
 #include "processing/faces/facebuildrun.h"
 #include "processing/faces/facefolder.h"
+#include "processing/faces/facelogo.h"
 #include "processing/faces/faceplacechooser.h"
 #include "processing/faces/facestamp.h"
 #include "processing/faces/sceneprogress.h"
@@ -12,13 +13,14 @@
 #include "processing/faces/upscaledimage.h"
 
 SceneFaceBuild::SceneFaceBuild(SceneImage *scene, const std::atomic<bool> &abort, SceneProgress &progress,
-                               SceneMessages &messages, StreamedFaces &stream, QImage *keep)
+                               SceneMessages &messages, StreamedFaces &stream, QImage *keep, const FaceLogo *logo)
     : m_scene(scene)
     , m_abort(abort)
     , m_progress(progress)
     , m_messages(messages)
     , m_stream(stream)
     , m_keep(keep)
+    , m_logo(logo)
 {
 }
 
@@ -29,7 +31,9 @@ ResultCode SceneFaceBuild::build(const QString &imagePath, QString &folder, bool
         return OperationCancelled;
     // Described before the image is read: if the file changes meanwhile, the stamp
     // no longer matches it and the faces are built again next time.
-    const QByteArray stamp = FaceStamp::describe(imagePath);
+    QByteArray stamp = FaceStamp::describe(imagePath);
+    if (!stamp.isEmpty() && m_logo)
+        stamp += m_logo->stamp();
     // Nothing is created before the source has been read and its size checked, so a
     // bad or oversized file leaves the face folder and the map cache as they were.
     QImage image;
@@ -121,7 +125,7 @@ ResultCode SceneFaceBuild::writeFaces(UpscaledImage &sampled, QImage &upscaled, 
         result = m_stream.start(savedSize);
     if (result == Success)
         result = FaceBuildRun::run(sampled, upscaled, folder, preview, faceSize, savedSize,
-                                   m_stream.active() ? &m_stream : nullptr, m_keep, m_abort, m_progress);
+                                   m_stream.active() ? &m_stream : nullptr, m_keep, m_abort, m_progress, m_logo);
     if (result == Success && m_abort)
         result = OperationCancelled;
     if (result == Success && !FaceStamp::write(folder, preview, stamp))

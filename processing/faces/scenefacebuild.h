@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+class FaceLogo;
 class SceneImage;
 class SceneProgress;
 class StreamedFaces;
@@ -34,7 +35,7 @@ public:
     // TranslationMapStep); `stream` (when active) takes full-size faces as they are
     // built, else `keep` (when given) keeps them.
     SceneFaceBuild(SceneImage *scene, const std::atomic<bool> &abort, SceneProgress &progress, SceneMessages &messages,
-                   StreamedFaces &stream, QImage *keep);
+                   StreamedFaces &stream, QImage *keep, const FaceLogo *logo = nullptr);
 
     // Builds in the first face folder that can be written and sets `folder` to it.
     ResultCode build(const QString &imagePath, QString &folder, bool preview);
@@ -49,6 +50,8 @@ private:
     SceneMessages &m_messages;
     StreamedFaces &m_stream;
     QImage *m_keep;
+    // Painted over the down face of every face set built, when given.
+    const FaceLogo *m_logo;
 };
 
 #endif

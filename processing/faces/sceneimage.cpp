@@ -55,9 +55,9 @@ QString SceneImage::faceFileName(const QString &folder, int i, bool preview)
     return FaceFolder::faceFile(folder, i, preview);
 }
 
-bool SceneImage::hasFaceFiles(const QString &imagePath, bool preview)
+bool SceneImage::hasFaceFiles(const QString &imagePath, bool preview) const
 {
-    return !FaceFolder::withFaces(imagePath, preview).isEmpty();
+    return !FaceFolder::withFaces(imagePath, preview, m_logo.stamp()).isEmpty();
 }
 
 bool SceneImage::hasFullFaces(const QString &imagePath) const
@@ -93,7 +93,7 @@ ResultCode SceneImage::loadScene(const QString &imagePath, bool loadPreviews, bo
     // progress, and a Cancel heard then must not be wiped out afterwards.
     reset();
     m_imagePath = imagePath;
-    m_faceFolder = FaceFolder::locate(imagePath, buildOnly ? buildPreviews : loadPreviews);
+    m_faceFolder = FaceFolder::locate(imagePath, buildOnly ? buildPreviews : loadPreviews, m_logo.stamp());
     emit progressUpdate(QStringLiteral("Loading Faces ..."));
     const ResultCode result = buildAndLoad(imagePath, loadPreviews, buildPreviews, shrinkFullFaces, buildOnly);
     m_keepBuiltFaces = false;
@@ -144,7 +144,7 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
 
     const ResultCode missing = loadPreviews ? LoadPreviewFaceFailed : LoadFullSizeFaceFailed;
     const bool shrink = loadPreviews || shrinkFullFaces;
-    QString folder = FaceFolder::withFaces(imagePath, loadPreviews);
+    QString folder = FaceFolder::withFaces(imagePath, loadPreviews, m_logo.stamp());
     if (folder.isEmpty())
         return missing;
     m_faceFolder = folder;
@@ -162,14 +162,17 @@ ResultCode SceneImage::buildAndLoad(const QString &imagePath, bool loadPreviews,
         if (result != Success)
             return result;
         m_faceFolder = folder;
-        result = FaceFolder::holdsFaces(folder, imagePath, loadPreviews) ? load(folder, loadPreviews, shrink) : missing;
+        result = FaceFolder::holdsFaces(folder, imagePath, loadPreviews, m_logo.stamp())
+            ? load(folder, loadPreviews, shrink)
+            : missing;
     }
     return result;
 }
 
 ResultCode SceneImage::build(const QString &imagePath, QString &folder, bool preview)
 {
-    SceneFaceBuild work(this, m_abort, m_progress, m_messages, m_stream, m_keepBuiltFaces ? m_builtFaces : nullptr);
+    SceneFaceBuild work(this, m_abort, m_progress, m_messages, m_stream, m_keepBuiltFaces ? m_builtFaces : nullptr,
+                        m_logo.isSet() ? &m_logo : nullptr);
     return work.build(imagePath, folder, preview);
 }
 

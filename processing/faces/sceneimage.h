@@ -3,6 +3,7 @@
 
 #include "processing/resultcode.h"
 #include "processing/faces/face.h"
+#include "processing/faces/facelogo.h"
 #include "processing/faces/scenefacebuild.h"
 #include "processing/faces/sceneprogress.h"
 #include "processing/faces/streamedfaces.h"
@@ -29,6 +30,10 @@ public:
     void reset();
     ResultCode loadScene(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
                          bool buildOnly);
+    // The logo painted over the tripod on the down face of every build from now on;
+    // faces with another logo, or none, count as missing. Kept through reset().
+    void setLogo(const FaceLogo &logo) { m_logo = logo; }
+    const FaceLogo &logo() const { return m_logo; }
     bool hasFullFaces(const QString &imagePath) const;
     bool hasPreviewFaces(const QString &imagePath) const;
     Face &face(int i) { return *faces[i]; }
@@ -75,7 +80,7 @@ public slots:
     static bool buildSizesFit(qint64 width, qint64 height, bool preview);
 
 private:
-    static bool hasFaceFiles(const QString &imagePath, bool preview);
+    bool hasFaceFiles(const QString &imagePath, bool preview) const;
     ResultCode buildAndLoad(const QString &imagePath, bool loadPreviews, bool buildPreviews, bool shrinkFullFaces,
                             bool buildOnly);
     // The image path and face folder are fixed when the work starts and passed down,
@@ -90,6 +95,7 @@ private:
     QString m_imagePath;
     QString m_faceFolder;
     SceneMessages m_messages;
+    FaceLogo m_logo;
     SceneProgress m_progress;
     Face *faces[6];
     // Full-size faces of the last build, kept for the load that follows it.

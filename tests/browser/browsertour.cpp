@@ -4,8 +4,10 @@
 // and the face colours as colours.json.
 // With --hostile: a small tour whose every visible text is markup, script or a
 // string-closing quote, with addresses of every kind, saved as hostile.vtp.
+// With --logo: one grey scene built from a real panorama, north at longitude 90, and a
+// logo over the tripod (red top left, green top right, blue below), saved as logo.vtp.
 //
-//   browsertour FOLDER [--hostile]
+//   browsertour FOLDER [--hostile | --logo]
 
 #include "exportfixture.h"
 #include "model/nodetype.h"
@@ -17,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 
@@ -92,20 +96,57 @@ int writeHostileTour(const QString &folder)
     return 0;
 }
 
+int writeLogoTour(const QString &folder)
+{
+    QDir().mkpath(folder + QStringLiteral("/images"));
+    QImage panorama(1024, 512, QImage::Format_RGB32);
+    panorama.fill(qRgb(128, 128, 128));
+    const QString image = folder + QStringLiteral("/images/floor.png");
+    QImage logo(200, 200, QImage::Format_ARGB32);
+    logo.fill(qRgb(20, 20, 230));
+    {
+        QPainter painter(&logo);
+        painter.fillRect(0, 0, 100, 100, QColor(230, 20, 20));
+        painter.fillRect(100, 0, 100, 100, QColor(20, 200, 20));
+    }
+    const QString logoFile = folder + QStringLiteral("/logo.png");
+    if (!panorama.save(image) || !logo.save(logoFile))
+        return 1;
+    Tour tour;
+    tour.setTitle(QStringLiteral("Logo Tour"));
+    tour.setAutoRotate(0);
+    tour.setAutoRotateSpeed(0);
+    Scene scene = ExportFixture::scene(QStringLiteral("Floor"), image);
+    scene.setNorthOffsetLon(90000);
+    tour.scenes().append(scene);
+    tour.setStartingScene(scene.id(), 0, 0);
+    tour.setLogo(logoFile, 30);
+    const QString project = folder + QStringLiteral("/logo.vtp");
+    if (!tour.save(project)) {
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(project));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(project));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const bool hostileTour = argc == 3 && QByteArray(argv[2]) == "--hostile";
-    if (argc != 2 && !hostileTour) {
-        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile]\n");
+    const bool logoTour = argc == 3 && QByteArray(argv[2]) == "--logo";
+    if (argc != 2 && !hostileTour && !logoTour) {
+        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile | --logo]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder);
     if (hostileTour)
         return writeHostileTour(folder);
+    if (logoTour)
+        return writeLogoTour(folder);
 
     struct SceneSpec {
         const char *name;

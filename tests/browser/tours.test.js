@@ -1266,6 +1266,93 @@ describe('Pannellum tour without WebGL', () => {
   after(async () => { if (plainBrowser) await plainBrowser.close(); });
 });
 
+// The logo over the tripod (browsertour --logo): red top left, green top right, blue
+// below, on a grey floor whose north lies at longitude 90. Looking straight down while
+// facing north it reads upright; facing longitude 0, north and the logo's top are to
+// the right.
+describe('The logo over the tripod', () => {
+  const red = [230, 20, 20], green = [20, 200, 20], blue = [20, 20, 230];
+  let plainBrowser;
+  before(async () => {
+    const project = execFileSync(tourMaker, [path.join(work, 'logo'), '--logo'], { encoding: 'utf8' }).trim();
+    for (const viewer of ['marzipano', 'pannellum'])
+      execFileSync(exporter, ['--' + viewer, project, path.join(site, 'logo-' + viewer)],
+                   { stdio: ['ignore', 'ignore', 'pipe'] });
+  });
+
+  async function colourAt(page, x, y) {
+    const shot = await page.screenshot({ clip: { x: x - 2, y: y - 2, width: 4, height: 4 } });
+    const image = decodePng(shot);
+    const sum = [0, 0, 0];
+    for (let j = 0; j < image.height; j++)
+      for (let i = 0; i < image.width; i++)
+        image.pixel(i, j).forEach((v, k) => { sum[k] += v; });
+    return sum.map((v) => Math.round(v / (image.width * image.height)));
+  }
+
+  // `lookDown(yaw)` looks straight down facing that longitude.
+  async function checkLogo(page, lookDown, what) {
+    const [cx, cy] = [width / 2, height / 2];
+    const wrong = [];
+    await lookDown(90);
+    await settle(page, 500);
+    wrong.push(colourMismatch(await colourAt(page, cx - 40, cy - 40), red, what + ', facing north, top left'));
+    wrong.push(colourMismatch(await colourAt(page, cx + 40, cy - 40), green, what + ', facing north, top right'));
+    wrong.push(colourMismatch(await colourAt(page, cx, cy + 40), blue, what + ', facing north, below'));
+    await lookDown(0);
+    await settle(page, 500);
+    wrong.push(colourMismatch(await colourAt(page, cx + 40, cy - 40), red, what + ', facing east of north'));
+    wrong.push(colourMismatch(await colourAt(page, cx + 40, cy + 40), green, what + ', facing east of north'));
+    wrong.push(colourMismatch(await colourAt(page, cx - 40, cy), blue, what + ', facing east of north'));
+    assert.deepEqual(wrong.filter(Boolean), []);
+  }
+
+  test('Marzipano shows it straight down, the right way round', async () => {
+    const record = await openPage(baseUrl + '/logo-marzipano/mtour.html');
+    const page = record.page;
+    await page.waitForFunction(marzipanoKit.ready);
+    await page.evaluate(marzipanoKit.still);
+    await checkLogo(page, (yaw) => page.evaluate((yaw) => {
+      window.tour.current().view.setParameters({ yaw, pitch: Math.PI / 2, fov: 1.2 });
+    }, radians(yaw)), 'Marzipano');
+    assertClean(record);
+    await page.close();
+  });
+
+  test('Pannellum shows it straight down, the right way round', async () => {
+    const record = await openPage(baseUrl + '/logo-pannellum/ptour.html');
+    const page = record.page;
+    await page.waitForFunction(pannellumKit.ready, { timeout: 20000 });
+    await page.evaluate(pannellumKit.still);
+    await checkLogo(page, (yaw) => page.evaluate((yaw) => {
+      window.viewer.setHfov(80, false);
+      window.viewer.setPitch(-90, false);
+      window.viewer.setYaw(yaw, false);
+    }, yaw), 'Pannellum');
+    assertClean(record);
+    await page.close();
+  });
+
+  test('Pannellum without WebGL shows it from the fallback faces', async () => {
+    plainBrowser = await launch('profile-logo-no-webgl', ['--disable-webgl', '--disable-3d-apis']);
+    const page = await plainBrowser.newPage();
+    await page.goto(baseUrl + '/logo-pannellum/ptour.html', { waitUntil: 'load' });
+    await page.waitForFunction(() => document.querySelectorAll('.pnlm-world .pnlm-face').length === 6,
+                               { timeout: 20000 });
+    await page.evaluate(pannellumKit.still);
+    await checkLogo(page, async (yaw) => {
+      await page.evaluate((yaw) => {
+        window.viewer.setHfov(80, false);
+        window.viewer.setPitch(-90, false);
+        window.viewer.setYaw(yaw, false);
+      }, yaw);
+      await sleep(1500);
+    }, 'Pannellum without WebGL');
+  });
+
+  after(async () => { if (plainBrowser) await plainBrowser.close(); });
+});
+
 describe('A tour opened straight from the disk', () => {
   for (const pageName of ['marzipano/mtour.html', 'pannellum/ptour.html']) {
     test(`${pageName} says to open it through a web server`, async () => {

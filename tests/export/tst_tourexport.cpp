@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +120,10 @@ private slots:
     void failures();
     void failingSceneWritesNoConfiguration();
     void secondExportKeepsLibraryFiles();
+    void logoIsPaintedAndCarried_data();
+    void logoIsPaintedAndCarried();
+    void unreadableLogoIsNamed_data();
+    void unreadableLogoIsNamed();
 };
 
 void TestTourExport::marzipanoFolder()
@@ -719,6 +724,121 @@ void TestTourExport::secondExportKeepsLibraryFiles()
     tour.setOverwriteLibraryFiles(true);
     QCOMPARE(MarzipanoExport(tour, ws.library(), progress).run(ws.output()), ResultCode(Success));
     QCOMPARE(readFile(ws.output() + "/viewer.js"), QByteArray("viewer"));
+}
+
+namespace {
+
+// A grey panorama (no faces built yet) and a logo, red above and blue below.
+Tour logoTour(Workspace &ws, int north)
+{
+    QImage panorama(512, 256, QImage::Format_RGB32);
+    panorama.fill(qRgb(128, 128, 128));
+    const QString image = ws.dir.filePath("images/plain.png");
+    QDir().mkpath(ws.dir.filePath("images"));
+    panorama.save(image);
+    QImage logo(64, 64, QImage::Format_ARGB32);
+    logo.fill(qRgb(20, 20, 230));
+    QPainter(&logo).fillRect(0, 0, 64, 32, QColor(230, 20, 20));
+    logo.save(ws.dir.filePath("logo.png"));
+    Tour tour;
+    tour.setTitle(QStringLiteral("Logo"));
+    Scene scene = ExportFixture::scene(QStringLiteral("Plain"), image);
+    scene.setNorthOffsetLon(north);
+    tour.scenes().append(scene);
+    tour.setStartingScene(scene.id(), 0, 0);
+    tour.setLogo(ws.dir.filePath("logo.png"), 30);
+    return tour;
+}
+
+bool reddish(QRgb c)
+{
+    return qRed(c) > 180 && qBlue(c) < 90;
+}
+bool bluish(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < 90;
+}
+bool greyish(QRgb c)
+{
+    return qAbs(qRed(c) - 128) < 20 && qAbs(qBlue(c) - 128) < 20;
+}
+
+} // namespace
+
+// The logo is in the down face's tiles and in the fallback faces, turned to north,
+// and its picture and settings go with the tour for the import.
+void TestTourExport::logoIsPaintedAndCarried_data()
+{
+    QTest::addColumn<bool>("marzipano");
+    QTest::addColumn<int>("north");
+    QTest::addColumn<QPoint>("topWay");
+    QTest::newRow("marzipano") << true << 0 << QPoint(0, -1);
+    QTest::newRow("pannellum") << false << 0 << QPoint(0, -1);
+    QTest::newRow("pannellum, north 90") << false << 90000 << QPoint(1, 0);
+}
+
+void TestTourExport::logoIsPaintedAndCarried()
+{
+    QFETCH(bool, marzipano);
+    QFETCH(int, north);
+    QFETCH(QPoint, topWay);
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    const Tour tour = logoTour(ws, north);
+    RecordingProgress progress;
+    const auto exporter = exporterFor(marzipano, tour, ws.library(), progress);
+    QCOMPARE(exporter->run(ws.output()), ResultCode(Success));
+    QVERIFY(exporter->warnings().filter("logo").isEmpty());
+
+    QStringList faces{ws.output() + "/Plain/1/d/0/0.jpg"};
+    if (!marzipano)
+        faces << ws.output() + "/Plain/fallback/d.jpg";
+    for (const QString &path : faces) {
+        const QImage down(path);
+        QVERIFY2(!down.isNull(), qPrintable(path));
+        const QPoint centre(down.width() / 2, down.height() / 2);
+        const int quarter = down.width() * 68 / 256 / 4;
+        QVERIFY2(reddish(down.pixel(centre + topWay * quarter)), qPrintable(path));
+        QVERIFY2(bluish(down.pixel(centre - topWay * quarter)), qPrintable(path));
+        QVERIFY2(greyish(down.pixel(down.width() / 10, down.height() / 10)), qPrintable(path));
+    }
+    // Other faces carry no logo.
+    const QImage front(ws.output() + "/Plain/1/f/0/0.jpg");
+    QVERIFY(greyish(front.pixel(front.width() / 2, front.height() - 2)));
+
+    QCOMPARE(readFile(ws.output() + "/vtlogo.png"), readFile(ws.dir.filePath("logo.png")));
+    const QJsonObject config = marzipano ? readConfiguration(ws.output() + "/mtour.js", "var APP_DATA = ")
+                                         : readConfiguration(ws.output() + "/ptour.js", "var tourdata = ");
+    QCOMPARE(config.value("vantoraLogo").toObject(),
+             QJsonObject({{"file", "vtlogo.png"}, {"size", 30}, {"painted", true}}));
+}
+
+// A logo that cannot be read is named among the warnings; the tour is exported
+// without it.
+void TestTourExport::unreadableLogoIsNamed_data()
+{
+    QTest::addColumn<bool>("marzipano");
+    QTest::newRow("marzipano") << true;
+    QTest::newRow("pannellum") << false;
+}
+
+void TestTourExport::unreadableLogoIsNamed()
+{
+    QFETCH(bool, marzipano);
+    Workspace ws;
+    QVERIFY(ws.prepare());
+    Tour tour = logoTour(ws, 0);
+    QVERIFY(writeFile(ws.dir.filePath("broken.png"), "no picture at all"));
+    tour.setLogo(ws.dir.filePath("broken.png"), 30);
+    RecordingProgress progress;
+    const auto exporter = exporterFor(marzipano, tour, ws.library(), progress);
+    QCOMPARE(exporter->run(ws.output()), ResultCode(Success));
+    QCOMPARE(exporter->warnings().filter(QDir::toNativeSeparators(ws.dir.filePath("broken.png"))).size(), 1);
+    const QImage down(ws.output() + "/Plain/1/d/0/0.jpg");
+    QVERIFY(greyish(down.pixel(down.width() / 2, down.height() / 2)));
+    QVERIFY(!QFile::exists(ws.output() + "/vtlogo.png"));
+    const QByteArray script = readFile(ws.output() + (marzipano ? "/mtour.js" : "/ptour.js"));
+    QVERIFY(!script.contains("vantoraLogo"));
 }
 
 QTEST_GUILESS_MAIN(TestTourExport)

@@ -155,6 +155,10 @@ private slots:
     void absentKeysTakeDefaults();
     void storedIds_data();
     void storedIds();
+    void logoRoundTrip();
+    void logoValuesAreChecked_data();
+    void logoValuesAreChecked();
+    void unknownKeysAreIgnored();
 
 private:
     QScopedPointer<QTemporaryDir> dir;
@@ -418,6 +422,91 @@ void TestTourFile::storedIds()
     }
     // The starting scene is taken as written, like any other text.
     QCOMPARE(tour.startingScene(), QString::fromLatin1(storedId));
+}
+
+// The logo: saved relative to the project file, only when there is one, and read
+// back checked.
+void TestTourFile::logoRoundTrip()
+{
+    const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
+    Tour tour = sampleTour(dir->path());
+    tour.setLogo(dir->filePath(QStringLiteral("art/logo.svg")), 42);
+    QVERIFY(tour.save(fileName));
+    const IniText ini = readIni(fileName);
+    QCOMPARE(ini.values.value(QStringLiteral("logoImage")), QStringLiteral("art/logo.svg"));
+    QCOMPARE(ini.values.value(QStringLiteral("logoSize")), QStringLiteral("42"));
+    Tour loaded;
+    QVERIFY(loaded.load(fileName));
+    QCOMPARE(loaded.logoPath(), dir->filePath(QStringLiteral("art/logo.svg")));
+    QCOMPARE(loaded.logoSize(), 42);
+    QVERIFY(!loaded.isModified());
+    compareTours(loaded, tour);
+
+    // Without a logo nothing of it is written, so the file is as older versions wrote it.
+    loaded.setLogo(QString(), 42);
+    QVERIFY(loaded.isModified());
+    QVERIFY(loaded.save(fileName));
+    const IniText plain = readIni(fileName);
+    QVERIFY(!plain.values.contains(QStringLiteral("logoImage")));
+    QVERIFY(!plain.values.contains(QStringLiteral("logoSize")));
+    Tour again;
+    QVERIFY(again.load(fileName));
+    QVERIFY(again.logoPath().isEmpty());
+    QCOMPARE(again.logoSize(), Tour::DefaultLogoSize);
+}
+
+void TestTourFile::logoValuesAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    QTest::newRow("absent") << QByteArray() << QString() << 30;
+    QTest::newRow("size only") << QByteArray("logoSize=50\n") << QString() << 50;
+    QTest::newRow("too small") << QByteArray("logoImage=l.png\nlogoSize=0\n") << "l.png" << 1;
+    QTest::newRow("too large") << QByteArray("logoImage=l.png\nlogoSize=400\n") << "l.png" << 90;
+    QTest::newRow("negative") << QByteArray("logoImage=l.png\nlogoSize=-20\n") << "l.png" << 1;
+    QTest::newRow("not a number") << QByteArray("logoImage=l.png\nlogoSize=wide\n") << "l.png" << 30;
+    QTest::newRow("typed value") << QByteArray("logoImage=l.png\nlogoSize=@Variant(\\0\\0\\0\\x7f)\n") << "l.png" << 30;
+    QTest::newRow("up and out") << QByteArray("logoImage=../../l.png\n") << "../../l.png" << 30;
+}
+
+void TestTourFile::logoValuesAreChecked()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
+    QVERIFY(writeFile(fileName, "[General]\nnumScenes=0\n" + keys));
+    Tour tour;
+    tour.setLogo(QStringLiteral("/left/over.png"), 12);
+    if (!tour.load(fileName)) {
+        // A value the settings store would turn into an object refuses the file.
+        QVERIFY(keys.contains("@Variant"));
+        QVERIFY(tour.logoPath().isEmpty());
+        return;
+    }
+    QCOMPARE(tour.logoPath(), path.isEmpty() ? QString() : QDir::cleanPath(QDir(dir->path()).absoluteFilePath(path)));
+    QCOMPARE(tour.logoSize(), size);
+    QVERIFY(!tour.isModified());
+}
+
+// A project written by a later version, with keys this one does not know, opens with
+// everything it does know.
+void TestTourFile::unknownKeysAreIgnored()
+{
+    const QString fileName = dir->filePath(QStringLiteral("tour.vtp"));
+    QVERIFY(writeFile(fileName,
+                      "[General]\nnumScenes=1\ntitle=Later\nfloorPlan_0_image=plan.png\n"
+                      "scene_0_id=0123456789abcdef0123456789abcdef\nscene_0_sceneName=Hall\n"
+                      "scene_0_logoImage=other.png\nscene_0_numNodes=1\nscene_0_node_0_type=8\n"
+                      "scene_0_node_0_iconImage=icon.svg\n"));
+    Tour tour;
+    QVERIFY(tour.load(fileName));
+    QCOMPARE(tour.title(), QStringLiteral("Later"));
+    QCOMPARE(tour.sceneCount(), 1);
+    QCOMPARE(tour.scene(0).sceneName(), QStringLiteral("Hall"));
+    QCOMPARE(tour.scene(0).nodeCount(), 1);
+    QCOMPARE(tour.scene(0).node(0).type(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestTourFile)

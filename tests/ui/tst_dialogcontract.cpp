@@ -139,6 +139,13 @@ void DialogContractTest::namedWidgets_data()
         "Time in ms before scene automatically rotates", true);
     row("tour properties", "sceneFade_lineEdit", "QLineEdit", "", "2000", "Time in ms for screen fade between scenes",
         true);
+    row("tour properties", "logo_lineEdit", "QLineEdit", "", "No logo",
+        "Picture painted over the tripod at the bottom of every scene", true);
+    row("tour properties", "logoChoose_pushButton", "QAbstractButton", "Choose...", any, any, true);
+    // Nothing to clear until a logo is chosen.
+    row("tour properties", "logoClear_pushButton", "QAbstractButton", "Clear", any, any, false);
+    row("tour properties", "logoSize_spinBox", "QSpinBox", any, any,
+        "Degrees across the logo covers, seen from the camera", true);
     row("tour properties", "overwriteLibrary_checkBox", "QCheckBox", "Overwrite Library Files", any,
         "Check to overwrite sample library files (e.g. panellum.js) with internal sample versions.  "
         "Note that this option is not saved.",
@@ -211,6 +218,8 @@ void DialogContractTest::captions_data()
                                                     "°/s after",
                                                     "ms idle      Scene Fade:",
                                                     "ms",
+                                                    "Logo:",
+                                                    "Size:",
                                                     "*",
                                                     " - Required Fields"};
     QTest::newRow("web server") << "web server" << QStringList{"webserverFolder_label"}
@@ -280,6 +289,10 @@ void DialogContractTest::tabOrder_data()
                                                     "autoRotateSpeed_lineEdit",
                                                     "autoRotate_lineEdit",
                                                     "sceneFade_lineEdit",
+                                                    "logo_lineEdit",
+                                                    "logoChoose_pushButton",
+                                                    "logoClear_pushButton",
+                                                    "logoSize_spinBox",
                                                     "overwriteLibrary_checkBox",
                                                     "compass_checkBox",
                                                     "autoLoad_checkBox",

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -60,6 +61,7 @@ private slots:
     void noTourLeavesEverythingAlone();
     void propertiesCommand_data();
     void propertiesCommand();
+    void logoIsChosenAndUndone();
     void useCurrentView();
     void startNodeSetsTheFirstView();
 
@@ -273,6 +275,62 @@ void TourPropertiesTest::propertiesCommand()
     window->findChild<QAction *>(QStringLiteral("action_Undo"))->trigger();
     QCOMPARE(tour.author(), QStringLiteral("before"));
     QCOMPARE(tour.autoRotateSpeed(), 0);
+}
+
+// The logo is one more tour property: chosen, sized and cleared in the dialog, and
+// one step of the history with the rest.
+void TourPropertiesTest::logoIsChosenAndUndone()
+{
+    const std::unique_ptr<MainWindow> window(showMainWindow());
+    const Tour &tour = MainWindowTest::tour(*window);
+    QCOMPARE(tour.logoSize(), 30);
+    const QString chosen = QDir::cleanPath(QDir::temp().absoluteFilePath(QStringLiteral("brand/logo.svg")));
+
+    ModalWatcher watcher;
+    QString shownPath = QStringLiteral("unset");
+    bool clearEnabled = true;
+    QString offered = QStringLiteral("unset");
+    watcher.onTick = [&] {
+        auto *dialog = qobject_cast<TourPropertiesDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shownPath = field<QLineEdit>(*dialog, "logo_lineEdit")->text();
+        clearEnabled = field<QPushButton>(*dialog, "logoClear_pushButton")->isEnabled();
+        dialog->setLogoChooser([&](QWidget *, const QString &current) {
+            offered = current;
+            return chosen;
+        });
+        field<QPushButton>(*dialog, "logoChoose_pushButton")->click();
+        field<QSpinBox>(*dialog, "logoSize_spinBox")->setValue(45);
+        field<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    };
+    window->findChild<QAction *>(QStringLiteral("action_Properties"))->trigger();
+    QVERIFY(shownPath.isEmpty());
+    QVERIFY(!clearEnabled);
+    QVERIFY(offered.isEmpty());
+    QCOMPARE(tour.logoPath(), chosen);
+    QCOMPARE(tour.logoSize(), 45);
+    QVERIFY(tour.isModified());
+
+    window->findChild<QAction *>(QStringLiteral("action_Undo"))->trigger();
+    QVERIFY(tour.logoPath().isEmpty());
+    QCOMPARE(tour.logoSize(), 30);
+    window->findChild<QAction *>(QStringLiteral("action_Redo"))->trigger();
+    QCOMPARE(tour.logoPath(), chosen);
+    QCOMPARE(tour.logoSize(), 45);
+
+    // Cleared again, and the size field keeps to the sizes a down face can show.
+    Tour copy = tour;
+    TourPropertiesDialog dialog;
+    dialog.loadFromTour(&copy);
+    QCOMPARE(field<QLineEdit>(dialog, "logo_lineEdit")->text(), QDir::toNativeSeparators(chosen));
+    QCOMPARE(field<QSpinBox>(dialog, "logoSize_spinBox")->value(), 45);
+    QCOMPARE(field<QSpinBox>(dialog, "logoSize_spinBox")->maximum(), Tour::MaxLogoSize);
+    QCOMPARE(field<QSpinBox>(dialog, "logoSize_spinBox")->minimum(), Tour::MinLogoSize);
+    field<QPushButton>(dialog, "logoClear_pushButton")->click();
+    QVERIFY(field<QLineEdit>(dialog, "logo_lineEdit")->text().isEmpty());
+    dialog.saveToTour(&copy);
+    QVERIFY(copy.logoPath().isEmpty());
 }
 
 // Use Current View puts in the scene on display and where the viewer looks.

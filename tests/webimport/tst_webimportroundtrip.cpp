@@ -147,6 +147,8 @@ private slots:
     void roundTrip();
     void exportedAgainTheSame_data();
     void exportedAgainTheSame();
+    void logoComesBack_data();
+    void logoComesBack();
 
 private:
     QTemporaryDir dir;
@@ -284,6 +286,54 @@ void TestWebImportRoundTrip::exportedAgainTheSame()
     QVERIFY(back.load(imported));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(QImage(back.scene(i).imagePath()).size(), panoramas.at(i).size());
+}
+
+void TestWebImportRoundTrip::logoComesBack_data()
+{
+    QTest::addColumn<bool>("marzipano");
+    QTest::newRow("marzipano") << true;
+    QTest::newRow("pannellum") << false;
+}
+
+// The logo of one of our exports comes back as the tour's logo, its picture copied
+// beside the panoramas.
+void TestWebImportRoundTrip::logoComesBack()
+{
+    QFETCH(bool, marzipano);
+    const QString folder = dir.filePath(marzipano ? "logo-m" : "logo-p");
+    QVERIFY(QDir().mkpath(folder));
+    const QString image = folder + QStringLiteral("/plain.png");
+    QVERIFY(PanoramaFixture::photoLike(512, 256, 7).save(image));
+    const QString logoFile = folder + QStringLiteral("/brand.svg");
+    const QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                         "<rect width='10' height='10' fill='#e61414'/></svg>");
+    QVERIFY(ExportFixture::writeFile(logoFile, svg));
+    Tour tour;
+    tour.setTitle(QStringLiteral("Logo"));
+    Scene scene;
+    scene.setSceneName(QStringLiteral("Plain"));
+    scene.setImagePath(image);
+    tour.scenes().append(scene);
+    tour.setStartingScene(scene.id(), 0, 0);
+    tour.setLogo(logoFile, 24);
+    const QString logoProject = folder + QStringLiteral("/logo.vtp");
+    QVERIFY(tour.save(logoProject));
+
+    const QString site = folder + QStringLiteral("/site");
+    const Run exported = runProgram(QStringLiteral(VANTORA_EXPORT_PROGRAM),
+                                    {marzipano ? "--marzipano" : "--pannellum", logoProject, site});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    QVERIFY(QFile::exists(site + QStringLiteral("/vtlogo.svg")));
+    const QString imported = folder + QStringLiteral("/back.vtp");
+    const Run run = runProgram(QStringLiteral(VANTORA_IMPORT_PROGRAM), {site, imported});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    Tour back;
+    QVERIFY(back.load(imported));
+    QCOMPARE(back.logoSize(), 24);
+    QVERIFY(!back.logoPath().isEmpty());
+    QVERIFY(back.logoPath() != logoFile);
+    QCOMPARE(ExportFixture::readFile(back.logoPath()), svg);
+    QVERIFY2(run.err.contains("already show the tour's logo"), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestWebImportRoundTrip)

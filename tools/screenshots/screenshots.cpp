@@ -9,15 +9,18 @@
 #include "screengrab.h"
 
 #include "ui/mainwindow.h"
+#include "ui/tourpropertiesdialog.h"
 #include "viewer/sceneviewwidget.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +29,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -108,6 +112,7 @@ private:
     void shootProgress();
     void shootNodeTypes();
     void shootProperties();
+    void shootLogo();
     void shootSaveQuestion();
     void shootBatchBuild();
     void shootWebServer();
@@ -276,6 +281,60 @@ void Driver::shootProperties()
     answerer.onWindow = nullptr;
     if (!shot)
         ++failures;
+}
+
+// A logo chosen in Tour Properties, seen on the floor of the hall; undone afterwards,
+// so the pictures that follow show the tour as it was.
+void Driver::shootLogo()
+{
+    const QString logo = QDir(work).filePath(QStringLiteral("mill-logo.svg"));
+    QFile file(logo);
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='0 0 200 200'>"
+        "<circle cx='100' cy='100' r='96' fill='#f4efe2' stroke='#5b3a1e' stroke-width='8'/>"
+        "<text x='100' y='66' font-family='DejaVu Sans' font-weight='bold' font-size='26' fill='#5b3a1e' "
+        "text-anchor='middle'>OLD MILL</text>"
+        "<g stroke='#5b3a1e' stroke-width='7' stroke-linecap='round'>"
+        "<line x1='100' y1='90' x2='100' y2='170'/><line x1='60' y1='130' x2='140' y2='130'/>"
+        "<line x1='72' y1='102' x2='128' y2='158'/><line x1='128' y1='102' x2='72' y2='158'/></g>"
+        "<circle cx='100' cy='130' r='40' fill='none' stroke='#5b3a1e' stroke-width='7'/></svg>";
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
+        ++failures;
+        return;
+    }
+    file.close();
+    clickScene(QStringLiteral("Entrance Hall"));
+    bool chosen = false;
+    answerer.onWindow = [&](QWidget *w) {
+        auto *dialog = qobject_cast<TourPropertiesDialog *>(w);
+        if (!dialog)
+            return false;
+        if (!chosen) {
+            chosen = true;
+            dialog->setLogoChooser([logo](QWidget *, const QString &) { return logo; });
+            if (auto *choose = dialog->findChild<QPushButton *>(QStringLiteral("logoChoose_pushButton")))
+                choose->click();
+            if (auto *size = dialog->findChild<QSpinBox *>(QStringLiteral("logoSize_spinBox")))
+                size->setValue(36);
+        }
+        dialog->accept();
+        return true;
+    };
+    trigger("action_Properties");
+    settle(300);
+    answerer.onWindow = nullptr;
+    waitForBuild();
+    if (!chosen) {
+        ++failures;
+        return;
+    }
+    if (auto *display = child<SceneViewWidget>("display"))
+        display->setView(-60000, 0);
+    shootWindow(QStringLiteral("logo-nadir.png"));
+    trigger("action_Undo");
+    waitForBuild();
+    if (auto *display = child<SceneViewWidget>("display"))
+        display->setView(0, 0);
 }
 
 void Driver::shootSaveQuestion()
@@ -466,6 +525,7 @@ int Driver::run()
 
     shootUndo();
     shootProperties();
+    shootLogo();
     shootSaveQuestion();
     shootBatchBuild();
     shootWebServer();

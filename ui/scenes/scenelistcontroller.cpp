@@ -1,6 +1,7 @@
 #include "ui/scenes/scenelistcontroller.h"
 
 #include "model/tourdocument.h"
+#include "processing/faces/facelogo.h"
 #include "ui/commandgate.h"
 #include "ui/commands/changescenecommand.h"
 #include "ui/commands/listentrycommand.h"
@@ -227,11 +228,14 @@ bool SceneListController::startShowing(Showing asked)
     qCDebug(lcUi) << "startShowing(" << asked.scene.id() << ")";
     asked.fullSizeAsked = widgets.fullSizeFaces && widgets.fullSizeFaces->isChecked();
     const Scene scene = asked.scene;
+    const Tour &tour = document.tour();
+    const FaceLogo logo = FaceLogo::fromFile(tour.logoPath(), tour.logoSize(), scene.northOffsetLon());
+    asked.logo = logo.stamp();
     showing = std::move(asked);
     if (!builds->start(scene.id(), scene.imagePath(),
                        showing->fullSizeAsked ? SceneBuildController::ShowFullSizeIfBuilt
                                               : SceneBuildController::ShowPreview,
-                       scene.sceneName())) {
+                       scene.sceneName(), logo)) {
         showing.reset();
         return false;
     }
@@ -255,6 +259,9 @@ void SceneListController::finishShowing(const SceneBuildResult &built)
     const Scene &scene = document.scene(sceneId);
     shown = shown && scene.isValid() && built.faces.size() == 6;
     if (shown) {
+        m_shownLogo = asked.logo;
+        // The floor compass would cover the logo painted there.
+        widgets.display->setCompassShown(asked.logo.isEmpty());
         widgets.display->setSceneTextures(scene.nodes(), built.faces);
         if (asked.fullSizeAsked && !built.fullSize)
             widgets.statusBar->showMessage(

@@ -69,6 +69,8 @@ public:
     void setSceneBuilds(SceneBuildController *builds);
     void setFileDialog(QWidget *parent, QSettings *settings, const QFileDialog::Options *options);
 
+    // The logo painted on the faces on display (FaceLogo::stamp; empty without one).
+    QByteArray shownLogo() const { return m_shownLogo; }
     QString currentSceneId() const { return current; }
     // Scenes in the tour's order (the destination box's list) and sorted by name (the list's).
     QAbstractItemModel *sceneModel() const;
@@ -112,9 +114,12 @@ private:
         bool fullSizeAsked = false;
         // Named when the new scene's name had to differ from the picture's.
         QString clash;
+        // The logo the faces are built with (FaceLogo::stamp).
+        QByteArray logo;
         Shown then;
     };
     bool startShowing(Showing showing);
+    QByteArray m_shownLogo;
     void finishShowing(const SceneBuildResult &built);
     QString idAt(const QModelIndex &index) const;
     void followListRow();

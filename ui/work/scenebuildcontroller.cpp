@@ -25,16 +25,17 @@ SceneBuildController::SceneBuildController(JobRunner &runner, QObject *parent)
 {
 }
 
-bool SceneBuildController::start(const QString &sceneId, const QString &imagePath, Mode mode,
-                                 const QString &sceneName)
+bool SceneBuildController::start(const QString &sceneId, const QString &imagePath, Mode mode, const QString &sceneName,
+                                 const FaceLogo &logo)
 {
     auto outcome = std::make_shared<SceneBuildResult>();
     outcome->sceneId = sceneId;
     outcome->imagePath = imagePath;
     const bool build = mode == BuildFullSize;
 
-    const auto work = [outcome, imagePath, mode](DialogJobProgress &progress) {
+    const auto work = [outcome, imagePath, mode, logo](DialogJobProgress &progress) {
         SceneImage image;
+        image.setLogo(logo);
         const auto percent = [&progress](int value) { progress.setProgress(value); };
         if (mode == BuildFullSize) {
             outcome->result = runSceneBuild(&image, imagePath, {false, false, true, true}, progress, percent);

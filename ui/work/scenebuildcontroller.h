@@ -1,6 +1,7 @@
 #ifndef SCENEBUILDCONTROLLER_H
 #define SCENEBUILDCONTROLLER_H
 
+#include "processing/faces/facelogo.h"
 #include "processing/resultcode.h"
 
 #include <QImage>
@@ -46,7 +47,9 @@ public:
 
     // Starts the work; false (and no finished()) while other work runs. `sceneName`
     // is the name the progress dialog shows.
-    bool start(const QString &sceneId, const QString &imagePath, Mode mode, const QString &sceneName = QString());
+    // `logo` is painted over the tripod on the faces built (see SceneImage::setLogo).
+    bool start(const QString &sceneId, const QString &imagePath, Mode mode, const QString &sceneName = QString(),
+               const FaceLogo &logo = FaceLogo());
 
 signals:
     void finished(const SceneBuildResult &result);

@@ -4,6 +4,7 @@
 #include "model/settingsstore.h"
 #include "ui_mainwindow.h"
 #include "ui/nodes/nodeeditor.h"
+#include "ui/nodes/nodeiconeditor.h"
 #include "ui/nodetypetitle.h"
 #include "ui/project/projectcontroller.h"
 #include "ui/scenes/scenelistcontroller.h"
@@ -107,6 +108,7 @@ void MainWindow::showEmptyTour()
 void MainWindow::setUpNodeEditor()
 {
     nodeEditor = new NodeEditor(document, undoStack, *ui, workRunning, this);
+    nodeEditor->iconEditor()->setDialogOptions(&fileDialogOptions);
     connect(ui->nodeAdd_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::addNode);
     connect(ui->action_Add_Node, &QAction::triggered, nodeEditor, &NodeEditor::addNode);
     connect(ui->nodeDelete_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::deleteNode);

@@ -42,6 +42,7 @@ void SceneViewWidget::releaseGL()
     deleteTexture(crosshairTexture);
     for (QOpenGLTexture *&texture : nodeTextures)
         deleteTexture(texture);
+    releaseIconTextures();
     deleteFaceTextures();
     program.reset();
     if (current)
@@ -74,6 +75,7 @@ void SceneViewWidget::setScene(const QList<Node> &nodes, const Face &face0, cons
     }
     // Shown as given; followNodes keeps them in step with a document from here on.
     this->nodes = nodes;
+    forgetIcons();
     nodesSceneId.clear();
     pressedNodeId.clear();
     markerMoving = false;

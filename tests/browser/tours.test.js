@@ -1273,8 +1273,9 @@ const iconViewers = {
       window.tour.current().view.setParameters({ yaw: yaw * Math.PI / 180, pitch: -pitch * Math.PI / 180,
                                                  fov: fov * Math.PI / 180 });
     },
-    // Vertical field of view in degrees for a look's fov argument.
-    verticalFov: (fov) => fov,
+    // The vertical field of view in degrees the view shows (the viewer may have held
+    // the one asked for to its limits).
+    verticalFov: () => window.tour.current().view.fov() * 180 / Math.PI,
     markers: () => window.tour.current().scene.hotspotContainer().listHotspots().map((h) => h.domElement()),
   },
   pannellum: {
@@ -1287,7 +1288,11 @@ const iconViewers = {
       window.viewer.setPitch(pitch, false);
       window.viewer.setYaw(yaw, false);
     },
-    verticalFov: (fov) => 2 * Math.atan(Math.tan(radians(fov) / 2) * height / width) * 180 / Math.PI,
+    verticalFov: () => {
+      const canvas = document.querySelector('#panorama canvas');
+      return 2 * Math.atan(Math.tan(window.viewer.getHfov() * Math.PI / 360) * canvas.clientHeight
+                           / canvas.clientWidth) * 180 / Math.PI;
+    },
     markers: () => window.viewer.getConfig().hotSpots.map((h) => h.div),
   },
 };
@@ -1352,7 +1357,7 @@ for (const [viewer, kit] of Object.entries(iconViewers)) {
       await page.evaluate(kit.look, -20, 0, 70);
       await settle(page);
       const aside = await marker('Pin');
-      const [x, y] = projected(-40, 10, -20, 0, kit.verticalFov(70));
+      const [x, y] = projected(-40, 10, -20, 0, await page.evaluate(kit.verticalFov));
       const [cx, cy] = centreOf(aside.box);
       assert.ok(Math.abs(cx - x) <= 4 && Math.abs(cy - y) <= 4,
                 `the Pin icon sits at (${cx.toFixed(1)}, ${cy.toFixed(1)}), expected (${x.toFixed(1)}, ${y.toFixed(1)})`);

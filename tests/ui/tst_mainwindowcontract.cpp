@@ -462,8 +462,8 @@ static const QStringList panelOrder{"scenes_listWidget",
                                     "nodeUrl_lineEdit",
                                     "nodetype_comboBox",
                                     "nodeIcon_pushButton",
-                                    "nodeIconClear_pushButton",
                                     "nodeIconSize_spinBox",
+                                    "nodeIconClear_pushButton",
                                     "nodeIconAll_pushButton"};
 
 void MainWindowContractTest::tabOrder()

@@ -264,6 +264,15 @@ void Driver::shootNodeIcon()
         return;
     }
     file.close();
+    // The hall on display with its mill wheel node chosen, the view facing it.
+    if (auto *scenes = child<QListView>("scenes_listWidget")) {
+        if (scenes->model() && scenes->model()->rowCount() > 0) {
+            emit scenes->clicked(scenes->model()->index(0, 0));
+            waitForBuild();
+        }
+    }
+    if (!clickNode(QStringLiteral("The old mill wheel")))
+        return;
     auto *choose = child<QPushButton>("nodeIcon_pushButton");
     auto *size = child<QSpinBox>("nodeIconSize_spinBox");
     if (!choose || !size) {

@@ -25,6 +25,8 @@ QStringList fixedTopLevelNames()
 QStringList topLevelNames()
 {
     QStringList names = fixedTopLevelNames();
+    // The folder of the nodes' own icons.
+    names << QStringLiteral("icons");
     for (const char *suffix : {marzipanoLibrarySuffix, pannellumLibrarySuffix}) {
         for (const QString &entry : libraryListEntries(libraryFolder(suffix)))
             names.append(entry.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty));

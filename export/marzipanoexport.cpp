@@ -154,7 +154,7 @@ void MarzipanoExport::addScene(const Scene &scene, const SceneTiles &tiles)
     QJsonArray infos;
     QJsonArray media;
     for (const Node &node : scene.nodes()) {
-        const QJsonObject spot = hotspot(tour, node);
+        const QJsonObject spot = withNodeIcon(hotspot(tour, node), node);
         if (node.isInfo())
             infos.append(spot);
         else if (node.isLink())

@@ -142,7 +142,13 @@ void PannellumExport::startConfiguration()
 
 void PannellumExport::addScene(const Scene &scene, const SceneTiles &tiles)
 {
-    scenes.insert(scene.exportId(), sceneObject(tour, scene, tiles));
+    QJsonObject object = sceneObject(tour, scene, tiles);
+    // One hotspot per node, in node order: each gets its node's own icon.
+    QJsonArray spots = object.value(QStringLiteral("hotSpots")).toArray();
+    for (int i = 0; i < spots.size() && i < scene.nodeCount(); ++i)
+        spots[i] = withNodeIcon(spots.at(i).toObject(), scene.nodes().at(i));
+    object.insert(QStringLiteral("hotSpots"), spots);
+    scenes.insert(scene.exportId(), object);
     if (!sceneOrder.contains(scene.exportId()))
         sceneOrder << scene.exportId();
     sceneTiles.append(qMakePair(scene.exportId(), tiles));

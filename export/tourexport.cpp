@@ -42,6 +42,10 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
     if (!failure.isEmpty())
         return WriteFailed;
     removeLeftovers(outputFolder);
+    // Read before the hotspots are written, which name them; an icon that cannot be
+    // used leaves its nodes with the built-in marker and is reported.
+    nodeIcons.collect(tour);
+    m_warnings << nodeIcons.problems();
     startConfiguration();
     ResultCode result = Success;
     int number = 0;
@@ -101,8 +105,19 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
     progress.setText1(QStringLiteral("Saving Custom Icons"));
     if (!exportIcons(outputFolder + QStringLiteral("/vticons"), iconSize, true, &failure))
         return ResourceTransferFailed;
+    result = nodeIcons.write(outputFolder, &failure);
+    if (result != Success)
+        return result;
     const QString page = QLatin1Char('/') + QLatin1String(viewer.page);
     return writePage(libraryFolder + page, outputFolder + page, pageSubstitutions(), &failure);
+}
+
+QJsonObject TourExport::withNodeIcon(QJsonObject spot, const Node &node) const
+{
+    const QJsonObject icon = nodeIcons.pageEntry(tour, node);
+    if (!spot.isEmpty() && !icon.isEmpty())
+        spot.insert(QStringLiteral("customIcon"), icon);
+    return spot;
 }
 
 QByteArray TourExport::configurationJson() const
@@ -130,6 +145,7 @@ void TourExport::removeLeftovers(const QString &outputFolder) const
     };
     removeIn(outputFolder, QDirIterator::NoIteratorFlags);
     removeIn(outputFolder + QStringLiteral("/vticons"), QDirIterator::NoIteratorFlags);
+    removeIn(outputFolder + QStringLiteral("/icons"), QDirIterator::NoIteratorFlags);
     for (const Scene &scene : tour.scenes())
         removeIn(outputFolder + QLatin1Char('/') + scene.exportId(), QDirIterator::Subdirectories);
     for (const QString &entry : libraryListEntries(libraryFolder)) {

@@ -1,6 +1,7 @@
 #ifndef TOUREXPORT_H
 #define TOUREXPORT_H
 
+#include "export/exportednodeicons.h"
 #include "export/exportviewer.h"
 #include "export/scenetiles.h"
 #include "processing/resultcode.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 class JobProgress;
+class Node;
 class Scene;
 class Tour;
 
@@ -58,8 +60,14 @@ protected:
     // The page template's placeholders and what replaces them, in the order they win.
     virtual QList<QPair<QString, QString>> pageSubstitutions() const = 0;
 
+    // Puts the node's own icon, when it has a usable one, into its hotspot object as
+    // "customIcon" (ExportedNodeIcons::pageEntry); the page shows it in place of the
+    // built-in marker.
+    QJsonObject withNodeIcon(QJsonObject spot, const Node &node) const;
+
     const ExportViewer &viewer;
     const Tour &tour;
+    ExportedNodeIcons nodeIcons;
     const QString libraryFolder;
     JobProgress &progress;
     // Set by a step that knows more than its result code says.

@@ -3,6 +3,8 @@
 #include "model/modelid.h"
 #include "model/nodetype.h"
 
+#include <QtGlobal>
+
 Node::Node(bool isNull)
     : null(isNull)
 {
@@ -87,6 +89,15 @@ void Node::setArrivalLon(int lon)
     if (null)
         return;
     m_arrivalLon = lon;
+    modified = true;
+}
+
+void Node::setIcon(const QString &path, int size)
+{
+    if (null)
+        return;
+    m_iconPath = path;
+    m_iconSize = qBound(MinIconSize, size, MaxIconSize);
     modified = true;
 }
 

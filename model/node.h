@@ -23,6 +23,11 @@ public:
     QString url() const { return m_url; }
     int arrivalLat() const { return m_arrivalLat; }
     int arrivalLon() const { return m_arrivalLon; }
+    // An image of the author's (PNG or SVG, absolute path) drawn in place of the
+    // type's built-in marker, at iconSize() pixels across its longer side. Empty for
+    // the built-in marker.
+    QString iconPath() const { return m_iconPath; }
+    int iconSize() const { return m_iconSize; }
 
     void setId(const QString &id);
     void setType(int type);
@@ -34,6 +39,12 @@ public:
     void setUrl(const QString &url);
     void setArrivalLat(int lat);
     void setArrivalLon(int lon);
+    // The size is held within MinIconSize .. MaxIconSize.
+    void setIcon(const QString &path, int size);
+
+    static constexpr int DefaultIconSize = 64;
+    static constexpr int MinIconSize = 8;
+    static constexpr int MaxIconSize = 512;
 
     bool isInfo() const;
     bool isLink() const; // exit or link
@@ -53,6 +64,8 @@ private:
     QString m_url;
     int m_arrivalLat = 0;
     int m_arrivalLon = 0;
+    QString m_iconPath;
+    int m_iconSize = DefaultIconSize;
 };
 
 #endif

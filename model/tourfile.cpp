@@ -50,6 +50,18 @@ void addLogoEntries(const Tour &tour, const QDir &base, SettingsEntries &entries
     entries.append(qMakePair(QStringLiteral("logoSize"), QVariant(tour.logoSize())));
 }
 
+// A node's own icon, only for nodes that have one, so that projects without icons
+// keep exactly the keys they always had. The path is relative to the project file,
+// as the scenes' images are.
+void addIconEntries(SettingsEntries &entries, int scene, int node, const Node &n, const QDir &base)
+{
+    if (n.iconPath().isEmpty())
+        return;
+    const QString relative = base.relativeFilePath(QDir::cleanPath(n.iconPath()));
+    entries.append(qMakePair(nodeKey(scene, node, "iconImage"), QVariant(relative)));
+    entries.append(qMakePair(nodeKey(scene, node, "iconSize"), QVariant(n.iconSize())));
+}
+
 // The project's keys and values in the order they are written.
 SettingsEntries tourEntries(const Tour &tour, const QDir &base)
 {
@@ -92,6 +104,7 @@ SettingsEntries tourEntries(const Tour &tour, const QDir &base)
             add(nodeKey(i, j, "description"), node.description());
             add(nodeKey(i, j, "destId"), node.destId());
             add(nodeKey(i, j, "url"), node.url());
+            addIconEntries(entries, i, j, node, base);
         }
     }
     return entries;
@@ -134,7 +147,16 @@ QString linkTarget(const QString &fileName)
     return info.absoluteFilePath();
 }
 
-Node readNode(const QSettings &settings, int i, int j)
+void readIcon(const QSettings &settings, int i, int j, const QDir &base, Node &node)
+{
+    const QString icon = textValue(settings, nodeKey(i, j, "iconImage"));
+    if (icon.isEmpty())
+        return;
+    node.setIcon(QDir::cleanPath(base.absoluteFilePath(icon)),
+                 settings.value(nodeKey(i, j, "iconSize"), Node::DefaultIconSize).toInt());
+}
+
+Node readNode(const QSettings &settings, int i, int j, const QDir &base)
 {
     Node node(false);
     node.setId(textValue(settings, nodeKey(i, j, "id")));
@@ -150,6 +172,7 @@ Node readNode(const QSettings &settings, int i, int j)
     node.setDescription(textValue(settings, nodeKey(i, j, "description")));
     node.setDestId(textValue(settings, nodeKey(i, j, "destId")));
     node.setUrl(textValue(settings, nodeKey(i, j, "url")));
+    readIcon(settings, i, j, base, node);
     return node;
 }
 
@@ -283,7 +306,7 @@ bool Tour::load(const QString &fileName)
                 reset();
                 return false;
             }
-            scene.nodes().append(readNode(settings, i, j));
+            scene.nodes().append(readNode(settings, i, j, base));
         }
         if (numNodes > 0)
             nodeBudget -= numNodes;

@@ -5,6 +5,7 @@
 #include "ui/commandgate.h"
 #include "ui_mainwindow.h"
 #include "ui/nodes/nodeeditor.h"
+#include "ui/nodes/nodeiconeditor.h"
 #include "ui/nodetypetitle.h"
 #include "ui/project/projectcontroller.h"
 #include "ui/scenes/scenelistcontroller.h"
@@ -108,6 +109,7 @@ void MainWindow::showEmptyTour()
 void MainWindow::setUpNodeEditor()
 {
     nodeEditor = new NodeEditor(document, undoStack, *ui, this);
+    nodeEditor->iconEditor()->setDialogOptions(&fileDialogOptions);
     CommandGate::connect(ui->nodeAdd_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::addNode);
     CommandGate::connect(ui->action_Add_Node, &QAction::triggered, nodeEditor, &NodeEditor::addNode);
     CommandGate::connect(ui->nodeDelete_pushButton, &QPushButton::clicked, nodeEditor, &NodeEditor::deleteNode);

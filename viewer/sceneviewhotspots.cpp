@@ -59,12 +59,13 @@ QString SceneViewWidget::markerAt(const QPoint &pos) const
     QString found;
     float nearest = 1.0f;
     for (const Node &node : qAsConst(nodes)) {
-        if (node.type() < 0 || node.type() >= markerTextureCount)
+        const bool ownIcon = !node.iconPath().isEmpty() && iconPicture(node.iconPath()).usable;
+        if (!ownIcon && (node.type() < 0 || node.type() >= markerTextureCount))
             continue; // drawn without a marker
-        // The ray from the camera in the marker's own frame, where its square spans
-        // -0.5 .. 0.5 in x and y at z = 0.
+        // The ray from the camera in the marker's own frame, where its square (or the
+        // node's icon rectangle) spans -0.5 .. 0.5 in x and y at z = 0.
         const QMatrix4x4 toMarker =
-            modelMatrix(float(node.lon()) / 1000.0f, float(node.lat()) / 1000.0f, 19.0f, 3.0f, true).inverted();
+            markerModel(node, float(node.lon()) / 1000.0f, float(node.lat()) / 1000.0f, 19.0f).inverted();
         const QVector3D origin = (toMarker * QVector4D(0.0f, 0.0f, 0.0f, 1.0f)).toVector3DAffine();
         const QVector3D along = (toMarker * QVector4D(direction, 0.0f)).toVector3D();
         if (qFuzzyIsNull(along.z()))

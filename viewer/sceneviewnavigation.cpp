@@ -171,12 +171,21 @@ void SceneViewWidget::drawNodeMarkers()
         const float pitch = float(dragged ? draggedLat : node.lat()) / 1000.0f;
         // A type without a marker picture (outside the offered rows) draws no marker.
         const int type = node.type();
-        if (type >= 0 && type < markerTextureCount)
+        // The node's own icon, at its size in screen pixels, where it has a usable one.
+        QOpenGLTexture *icon = nullptr;
+        if (!node.iconPath().isEmpty() && iconPicture(node.iconPath()).usable)
+            icon = iconTexture(node.iconPath(), int(std::ceil(node.iconSize() * devicePixelRatioF())));
+        if (icon)
+            drawQuad(icon, markerModel(node, yaw, pitch, 19.0f), true);
+        else if (type >= 0 && type < markerTextureCount)
             drawQuad(nodeTextures[type], modelMatrix(yaw, pitch, 19.0f, 3.0f, true), true);
         // Slightly nearer than the marker, so depth testing puts it on top. An empty
         // selection must not pick a node whose id is empty.
-        if (!selectedNodeId.isEmpty() && node.id() == selectedNodeId)
-            drawQuad(selectedTexture, modelMatrix(yaw, pitch, 18.99f, 3.0f, true), true);
+        if (!selectedNodeId.isEmpty() && node.id() == selectedNodeId) {
+            const QMatrix4x4 over =
+                icon ? markerModel(node, yaw, pitch, 18.99f) : modelMatrix(yaw, pitch, 18.99f, 3.0f, true);
+            drawQuad(selectedTexture, over, true);
+        }
     }
 }
 

@@ -47,6 +47,8 @@ void SceneViewWidget::takeDocumentNodes()
     if (nodesSceneId.isEmpty())
         return; // showing nodes handed in by setScene, or none
     const Scene *scene = nodesDocument ? &nodesDocument->scene(nodesSceneId) : nullptr;
+    // An icon chosen again may be a file changed since it was read.
+    forgetIcons();
     if (scene && scene->isValid()) {
         nodes = scene->nodes();
     } else {

@@ -42,6 +42,7 @@ void SceneViewWidget::releaseGL()
     deleteTexture(crosshairTexture);
     for (QOpenGLTexture *&texture : nodeTextures)
         deleteTexture(texture);
+    releaseIconTextures();
     deleteFaceTextures();
     program.reset();
     if (current)
@@ -87,6 +88,7 @@ void SceneViewWidget::setSceneTextures(const QList<Node> &nodes, const QVector<Q
     }
     // Shown as given; followNodes keeps them in step with a document from here on.
     this->nodes = nodes;
+    forgetIcons();
     nodesSceneId.clear();
     pressedNodeId.clear();
     markerMoving = false;

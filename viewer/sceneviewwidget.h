@@ -4,6 +4,7 @@
 #include "model/node.h"
 #include "processing/faces/face.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMatrix4x4>
@@ -112,6 +113,22 @@ private:
     void showCursorFor(const QPoint &pos);
     void followGrabbedPoint(const QPoint &pos);
 
+    // Nodes' own icons (sceneviewicons.cpp). A picture read from an icon file, or
+    // none when the file cannot be used: its node then shows the built-in marker.
+    struct IconPicture {
+        bool usable = false;
+        QSizeF natural; // the picture's own size, for its proportions
+        QImage png;
+        QByteArray svg;
+    };
+    const IconPicture &iconPicture(const QString &path) const;
+    // Drops the pictures and textures read so far, so changed files are read again.
+    void forgetIcons();
+    // The node's marker square (or icon rectangle) at distance, spanning -0.5 .. 0.5.
+    QMatrix4x4 markerModel(const Node &node, float yaw, float pitch, float distance) const;
+    QOpenGLTexture *iconTexture(const QString &path, int pixels);
+    void releaseIconTextures();
+
     // The document's node announcements (sceneviewnodes.cpp).
     void takeDocumentNodes();
     void followNodeChange(const QString &sceneId);
@@ -153,6 +170,11 @@ private:
     QOpenGLTexture *crosshairTexture = nullptr;
     QOpenGLTexture *compassTexture = nullptr;
     QOpenGLTexture *selectedTexture = nullptr;
+
+    mutable QHash<QString, IconPicture> iconPictures;
+    // Per file and size in device pixels, made in the current context.
+    QHash<QString, QOpenGLTexture *> iconTextures;
+    bool iconTexturesStale = false;
 
     // The shown scene's nodes, a copy kept in step with the document they come from.
     QList<Node> nodes;

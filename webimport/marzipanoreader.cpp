@@ -1,5 +1,6 @@
 #include "webimport/marzipanoreader.h"
 
+#include "webimport/hotspoticon.h"
 #include "webimport/jsonfields.h"
 #include "webimport/tourfolder.h"
 #include "webimport/webtour.h"
@@ -47,6 +48,7 @@ WebHotspot linkHotspot(const QJsonObject &object)
     spot.target = text(object, QStringLiteral("target"));
     spot.title = text(object, QStringLiteral("title"));
     spot.nodeType = nodeTypeOfHotspot(object);
+    readHotspotIcon(object, spot);
     const QJsonObject arrival = object.value(QStringLiteral("initialViewParameters")).toObject();
     if (hasNumber(arrival, QStringLiteral("yaw")) || hasNumber(arrival, QStringLiteral("pitch"))) {
         spot.hasArrival = true;
@@ -72,6 +74,7 @@ WebHotspot infoHotspot(const QJsonObject &object, const WebTour &tour)
         if (spot.url.isEmpty())
             spot.url = text(object, QLatin1String(key));
     spot.nodeType = nodeTypeOfHotspot(object);
+    readHotspotIcon(object, spot);
     return spot;
 }
 

@@ -1,5 +1,6 @@
 #include "webimport/pannellumreader.h"
 
+#include "webimport/hotspoticon.h"
 #include "webimport/jsonfields.h"
 #include "webimport/webtour.h"
 
@@ -46,6 +47,7 @@ WebHotspot hotspot(const QJsonObject &object, bool editorExport)
     const auto shown = [editorExport](const QString &value) { return editorExport ? value : plainLines(value); };
     const QString label = shown(text(object, QStringLiteral("text")));
     spot.nodeType = nodeTypeOfHotspot(object);
+    readHotspotIcon(object, spot);
     if (type == QLatin1String("scene")) {
         spot.kind = WebHotspot::Link;
         spot.title = label;

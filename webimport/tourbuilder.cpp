@@ -87,6 +87,8 @@ void buildTour(const WebTour &web, const QStringList &imagePaths, Tour &tour, QS
             node.setTitle(spot.title);
             node.setDescription(spot.text);
             node.setUrl(spot.url);
+            if (!spot.iconPath.isEmpty())
+                node.setIcon(spot.iconPath, spot.iconSize);
             if (spot.kind == WebHotspot::Start) {
                 node.setType(StartType);
             } else if (spot.kind == WebHotspot::Info) {

@@ -22,6 +22,11 @@ struct WebHotspot {
     bool hasArrival = false;
     double arrivalLon = 0;
     double arrivalLat = 0;
+    // The node's own icon as this editor's exports give it ("customIcon"): the tour's
+    // name of the picture, its size in pixels, and where the import put its copy.
+    QString iconName;
+    int iconSize = 0;
+    QString iconPath;
 };
 
 #endif

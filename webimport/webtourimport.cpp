@@ -7,6 +7,7 @@
 #include "processing/faces/facelogo.h"
 #include "processing/faces/sceneimage.h"
 #include "webimport/cubetoequirect.h"
+#include "webimport/hotspoticon.h"
 #include "webimport/tiledcube.h"
 #include "webimport/tourbuilder.h"
 #include "webimport/tourfolder.h"
@@ -221,6 +222,10 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
         m_progress.setProgress(100);
         m_progress.advanceProgressBase(100);
     }
+
+    // The nodes' own icons go beside the panoramas.
+    if (!copyHotspotIcons(folder, web, staging.path(), imageFolder, m_notes, m_error))
+        return false;
 
     m_progress.setText1(QStringLiteral("Saving the project"));
     Tour tour;

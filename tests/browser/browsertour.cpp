@@ -6,8 +6,10 @@
 // string-closing quote, with addresses of every kind, saved as hostile.vtp.
 // With --logo: one grey scene built from a real panorama, north at longitude 90, and a
 // logo over the tripod (red top left, green top right, blue below), saved as logo.vtp.
+// With --icons: two scenes whose nodes show pictures of their own (a PNG, an SVG
+// under a title that is markup, and one whose file is gone), saved as icons.vtp.
 //
-//   browsertour FOLDER [--hostile | --logo]
+//   browsertour FOLDER [--hostile | --logo | --icons]
 
 #include "exportfixture.h"
 #include "model/nodetype.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,6 +133,55 @@ int writeLogoTour(const QString &folder)
     return 0;
 }
 
+int writeIconTour(const QString &folder)
+{
+    Tour tour;
+    tour.setTitle(QStringLiteral("Icon Tour"));
+    for (int i = 0; i < 2; ++i) {
+        const QString image = folder + QStringLiteral("/images/icons%1.jpg").arg(i);
+        if (!ExportFixture::writeFaces(image, 256, i))
+            return 1;
+        tour.scenes().append(ExportFixture::scene(QStringLiteral("Icon Room %1").arg(i), image));
+    }
+    // A square of two colours, so that a picture drawn turned or squeezed shows.
+    QImage pin(32, 32, QImage::Format_ARGB32);
+    pin.fill(QColor(250, 20, 200));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            pin.setPixelColor(x, y, QColor(20, 240, 20));
+    const QString pinPath = folder + QStringLiteral("/pictures/pin.png");
+    QDir().mkpath(folder + QStringLiteral("/pictures"));
+    const QString arrowPath = folder + QStringLiteral("/pictures/arrow.svg");
+    QFile arrow(arrowPath);
+    if (!pin.save(pinPath) || !arrow.open(QIODevice::WriteOnly)
+        || arrow.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                       "<path d='M5 0L10 10H0z' fill='#ff8000'/></svg>")
+            <= 0)
+        return 1;
+    arrow.close();
+
+    Node info = node("winfo", 10000, -40000, QStringLiteral("Pin"));
+    info.setIcon(pinPath, 64);
+    Node link = node("wlink090", 0, 40000, QStringLiteral("<img src=x onerror=\"window.pwned='icon'\"> & \"Go\""));
+    link.setDestId(tour.scene(1).id());
+    link.setIcon(arrowPath, 48);
+    Node lost = node("winfo", 0, 120000, QStringLiteral("Lost"));
+    lost.setIcon(folder + QStringLiteral("/pictures/gone.png"), 80);
+    tour.scene(0).nodes() << info << link << lost;
+    Node back = node("wexit", 0, 180000, QStringLiteral("Back"));
+    back.setDestId(tour.scene(0).id());
+    back.setIcon(pinPath, 32);
+    tour.scene(1).nodes() << back;
+    tour.setStartingScene(tour.scene(0).id(), 0, 0);
+    const QString project = folder + QStringLiteral("/icons.vtp");
+    if (!tour.save(project)) {
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(project));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(project));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -137,8 +189,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const bool hostileTour = argc == 3 && QByteArray(argv[2]) == "--hostile";
     const bool logoTour = argc == 3 && QByteArray(argv[2]) == "--logo";
-    if (argc != 2 && !hostileTour && !logoTour) {
-        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile | --logo]\n");
+    const bool iconTour = argc == 3 && QByteArray(argv[2]) == "--icons";
+    if (argc != 2 && !hostileTour && !logoTour && !iconTour) {
+        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile | --logo | --icons]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -147,6 +200,8 @@ int main(int argc, char *argv[])
         return writeHostileTour(folder);
     if (logoTour)
         return writeLogoTour(folder);
+    if (iconTour)
+        return writeIconTour(folder);
 
     struct SceneSpec {
         const char *name;

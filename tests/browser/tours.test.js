@@ -1366,3 +1366,142 @@ describe('A tour opened straight from the disk', () => {
     });
   }
 });
+
+// Nodes with pictures of their own (browsertour --icons): each shows its picture at
+// its size, centred on its direction, named by its title as text; a node whose
+// picture was missing at export shows the built-in marker.
+const iconTitle = '<img src=x onerror="window.pwned=\'icon\'"> & "Go"';
+const iconViewers = {
+  marzipano: {
+    page: 'mtour.html',
+    ready: () => window.tour && window.tour.current(),
+    look: (yaw, pitch, fov) => {
+      window.tour.viewer.setIdleMovement(Infinity, null);
+      window.tour.viewer.stopMovement();
+      window.tour.current().view.setParameters({ yaw: yaw * Math.PI / 180, pitch: -pitch * Math.PI / 180,
+                                                 fov: fov * Math.PI / 180 });
+    },
+    // The vertical field of view in degrees the view shows (the viewer may have held
+    // the one asked for to its limits).
+    verticalFov: () => window.tour.current().view.fov() * 180 / Math.PI,
+    markers: () => window.tour.current().scene.hotspotContainer().listHotspots().map((h) => h.domElement()),
+  },
+  pannellum: {
+    page: 'ptour.html',
+    ready: () => window.viewer && window.viewer.isLoaded(),
+    look: (yaw, pitch, fov) => {
+      window.tour.turning(false);
+      window.viewer.stopMovement();
+      window.viewer.setHfov(fov, false);
+      window.viewer.setPitch(pitch, false);
+      window.viewer.setYaw(yaw, false);
+    },
+    verticalFov: () => {
+      const canvas = document.querySelector('#panorama canvas');
+      return 2 * Math.atan(Math.tan(window.viewer.getHfov() * Math.PI / 360) * canvas.clientHeight
+                           / canvas.clientWidth) * 180 / Math.PI;
+    },
+    markers: () => window.viewer.getConfig().hotSpots.map((h) => h.div),
+  },
+};
+
+// Where a rectilinear view looking at (viewYaw, viewPitch) with the vertical field
+// of view `vfov` (degrees) shows the direction (yaw, pitch).
+function projected(yaw, pitch, viewYaw, viewPitch, vfov) {
+  const d = [Math.cos(radians(pitch)) * Math.sin(radians(yaw)), Math.sin(radians(pitch)),
+             Math.cos(radians(pitch)) * Math.cos(radians(yaw))];
+  const vy = radians(viewYaw), vp = radians(viewPitch);
+  const x1 = d[0] * Math.cos(vy) - d[2] * Math.sin(vy);
+  const z1 = d[0] * Math.sin(vy) + d[2] * Math.cos(vy);
+  const y2 = d[1] * Math.cos(vp) - z1 * Math.sin(vp);
+  const z2 = d[1] * Math.sin(vp) + z1 * Math.cos(vp);
+  const f = (height / 2) / Math.tan(radians(vfov) / 2);
+  return [width / 2 + f * x1 / z2, height / 2 - f * y2 / z2];
+}
+
+for (const [viewer, kit] of Object.entries(iconViewers)) {
+  describe(`${viewer}: nodes with icons of their own`, () => {
+    let record, page;
+    before(async () => {
+      const project = execFileSync(tourMaker, [path.join(work, 'icons'), '--icons'], { encoding: 'utf8' }).trim();
+      execFileSync(exporter, ['--' + viewer, project, path.join(site, 'icons-' + viewer)],
+                   { stdio: ['ignore', 'ignore', 'pipe'] });
+      record = await openPage(`${baseUrl}/icons-${viewer}/${kit.page}`);
+      page = record.page;
+      await page.waitForFunction(kit.ready);
+      await settle(page);
+    });
+    after(() => page.close());
+
+    // The marker element named `label`, with its picture and where it stands.
+    const marker = (label) => page.evaluate((markers, label) => {
+      const element = eval(markers)().find((e) => e.getAttribute('aria-label') === label);
+      if (!element) return null;
+      const img = element.querySelector('img');
+      const box = element.getBoundingClientRect();
+      return { label: element.getAttribute('aria-label'), alt: img.alt, src: img.getAttribute('src'),
+               loaded: img.complete && img.naturalWidth > 0, box: { x: box.x, y: box.y, width: box.width,
+               height: box.height }, markup: element.querySelectorAll('[src="x"]').length };
+    }, `(${kit.markers})`, label);
+
+    test('a node with an icon shows that picture at its direction and size', async () => {
+      await page.evaluate(kit.look, -40, 10, 60);
+      await settle(page);
+      const pin = await marker('Pin');
+      assert.ok(pin, 'the Pin marker is named by its title');
+      assert.match(pin.src, /^icons\/[0-9a-f]{16}\.png$/);
+      assert.ok(pin.loaded, 'the picture loads');
+      assert.equal(pin.alt, 'Pin');
+      assert.ok(Math.abs(pin.box.width - 64) <= 1 && Math.abs(pin.box.height - 64) <= 1,
+                `drawn ${pin.box.width} x ${pin.box.height}, not 64 x 64`);
+      assertAtCentre(pin.box, 'the Pin icon');
+      // Its own colours, the green half on top: the picture, not a marker.
+      const shot = decodePng(await page.screenshot({ clip: { x: width / 2 - 10, y: height / 2 - 24, width: 20,
+                                                                height: 48 } }));
+      assertColour(shot.pixel(10, 4), [20, 240, 20], 'top half of the Pin icon');
+      assertColour(shot.pixel(10, 44), [250, 20, 200], 'bottom half of the Pin icon');
+
+      // Looked at from aside, it stands where the view projects its direction.
+      await page.evaluate(kit.look, -20, 0, 70);
+      await settle(page);
+      const aside = await marker('Pin');
+      const [x, y] = projected(-40, 10, -20, 0, await page.evaluate(kit.verticalFov));
+      const [cx, cy] = centreOf(aside.box);
+      assert.ok(Math.abs(cx - x) <= 4 && Math.abs(cy - y) <= 4,
+                `the Pin icon sits at (${cx.toFixed(1)}, ${cy.toFixed(1)}), expected (${x.toFixed(1)}, ${y.toFixed(1)})`);
+      assertClean(record);
+    });
+
+    test('an SVG icon is named by a title of markup as text, and runs none of it', async () => {
+      await page.evaluate(kit.look, 40, 0, 60);
+      await settle(page);
+      const arrow = await marker(iconTitle);
+      assert.ok(arrow, 'the link marker carries its title literally as its name');
+      assert.equal(arrow.alt, iconTitle);
+      assert.match(arrow.src, /^icons\/[0-9a-f]{16}\.svg$/);
+      assert.ok(arrow.loaded, 'the SVG picture loads');
+      assert.equal(arrow.markup, 0);
+      assert.ok(Math.abs(arrow.box.width - 48) <= 1, `drawn ${arrow.box.width} wide, not 48`);
+      assertAtCentre(arrow.box, 'the SVG icon');
+      assertColour((await centreColour(page)), [255, 128, 0], 'the SVG icon');
+      await assertNoScriptRan(page);
+      assertClean(record);
+    });
+
+    test('a node whose picture was missing shows the built-in marker', async () => {
+      const kinds = await page.evaluate((markers) => eval(markers)().map((e) => ({
+        icon: e.classList.contains('vt-icon'), label: e.getAttribute('aria-label'),
+        src: (e.querySelector('img') || { src: '' }).src,
+      })), `(${kit.markers})`);
+      assert.equal(kinds.filter((k) => k.icon).length, 2);
+      if (viewer === 'marzipano') {
+        const builtIn = kinds.filter((k) => !k.icon);
+        assert.equal(builtIn.length, 1);
+        assert.match(builtIn[0].src, /vticons\/winfo\.png$/);
+      } else {
+        assert.equal(kinds.length, 3);
+      }
+      assert.equal(await marker('Lost'), null);
+    });
+  });
+}

@@ -449,6 +449,8 @@ void TestExportSafety::sceneNamedAfterAnExportFile_data()
                                    << "PANNELLUM.CSS";
     QTest::newRow("vticons") << "--marzipano"
                              << "VtIcons";
+    QTest::newRow("icons, the nodes' own") << "--pannellum"
+                                           << "Icons";
     QTest::newRow("mtour.html") << "--pannellum"
                                 << "mtour.html";
     QTest::newRow("ptour.js with a space") << "--pannellum"

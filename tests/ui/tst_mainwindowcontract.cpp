@@ -237,6 +237,12 @@ void MainWindowContractTest::namedWidgets_data()
     row("nodeUrl_lineEdit", "QLineEdit", "", "Media / Link URL", any, false);
     // The type button shows the type's picture and names it when hovered.
     row("nodetype_comboBox", "QComboBox", "", any, "Start", false);
+    // The node's own icon in place of its type's marker.
+    row("nodeIcon_label", "QLabel", "Built-in marker", any, any, false);
+    row("nodeIcon_pushButton", "QAbstractButton", "Icon...", any, any, false);
+    row("nodeIconClear_pushButton", "QAbstractButton", "Clear", any, "Show the built-in marker again", false);
+    row("nodeIconSize_spinBox", "QSpinBox", any, any, any, false);
+    row("nodeIconAll_pushButton", "QAbstractButton", "Use for every node of this type", any, any, false);
     // The viewer and the window's bars.
     row("display", "SceneViewWidget", any, any, any, true);
     row("menuBar", "QMenuBar", any, any, any, true);
@@ -279,7 +285,8 @@ void MainWindowContractTest::panelCaptions_data()
                                    << QStringList{"Title:", "Lat:", "\u00b0", ", Lon:", "\u00b0"};
     QTest::newRow("Nodes") << "Nodes" << QStringList{};
     QTest::newRow("Node Details") << "Node Details"
-                                  << QStringList{"Title:", "Arr. Lat", "\u00b0", "Lon", "\u00b0", "Dest"};
+                                  << QStringList{"Title:", "Arr. Lat", "\u00b0", "Lon", "\u00b0", "Dest",
+                                                 "Built-in marker"};
 }
 
 // The captions a user reads beside the fields, wherever each panel puts them.
@@ -453,7 +460,11 @@ static const QStringList panelOrder{"scenes_listWidget",
                                     "nodedestination_comboBox",
                                     "nodedescription_plainTextEdit",
                                     "nodeUrl_lineEdit",
-                                    "nodetype_comboBox"};
+                                    "nodetype_comboBox",
+                                    "nodeIcon_pushButton",
+                                    "nodeIconSize_spinBox",
+                                    "nodeIconClear_pushButton",
+                                    "nodeIconAll_pushButton"};
 
 void MainWindowContractTest::tabOrder()
 {

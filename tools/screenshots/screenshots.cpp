@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -111,6 +112,7 @@ private:
     void shootWidgets(const QString &name, const QList<QWidget *> &widgets);
     void shootProgress();
     void shootNodeTypes();
+    void shootNodeIcon();
     void shootProperties();
     void shootLogo();
     void shootSaveQuestion();
@@ -259,6 +261,49 @@ void Driver::shootNodeTypes()
     if (!saveShot(grabScreenRect(area), out.filePath(QStringLiteral("node-types.png"))))
         ++failures;
     types->hidePopup();
+    settle(300);
+}
+
+// The current node with a picture of its own: the marker in the viewer and the icon
+// fields of Node Details. Undone afterwards, so the later pictures show the tour as it is.
+void Driver::shootNodeIcon()
+{
+    const QString icon = work + QStringLiteral("/pictures/wheel.svg");
+    QDir().mkpath(work + QStringLiteral("/pictures"));
+    QFile file(icon);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+                      "<circle cx='50' cy='50' r='46' fill='#1d5fa8' stroke='#fff' stroke-width='6'/>"
+                      "<path d='M50 18v64M18 50h64M27 27l46 46M73 27L27 73' stroke='#fff' stroke-width='7'/>"
+                      "<circle cx='50' cy='50' r='12' fill='#f2b01e'/></svg>")
+            <= 0) {
+        ++failures;
+        return;
+    }
+    file.close();
+    // The hall on display with its mill wheel node chosen, the view facing it.
+    if (auto *scenes = child<QListView>("scenes_listWidget")) {
+        if (scenes->model() && scenes->model()->rowCount() > 0) {
+            emit scenes->clicked(scenes->model()->index(0, 0));
+            waitForBuild();
+        }
+    }
+    if (!clickNode(QStringLiteral("The old mill wheel")))
+        return;
+    auto *choose = child<QPushButton>("nodeIcon_pushButton");
+    auto *size = child<QSpinBox>("nodeIconSize_spinBox");
+    if (!choose || !size) {
+        ++failures;
+        return;
+    }
+    answerer.fileAnswers << icon;
+    choose->click();
+    settle(300);
+    size->setValue(96);
+    settle(500);
+    shootWidgets(QStringLiteral("node-icon.png"), {child<QWidget>("display"), child<QWidget>("nodedetails_groupBox")});
+    trigger("action_Undo");
+    trigger("action_Undo");
     settle(300);
 }
 
@@ -501,6 +546,7 @@ int Driver::run()
     shootWidgets(QStringLiteral("node-details.png"),
                  {child<QWidget>("nodelist_groupBox"), child<QWidget>("nodedetails_groupBox")});
     shootNodeTypes();
+    shootNodeIcon();
 
     // The link to the garden has no title of its own; it is the other node of the hall.
     auto *nodes = child<QListView>("node_listWidget");

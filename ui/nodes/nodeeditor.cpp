@@ -7,6 +7,7 @@
 #include "ui/commands/changetourpropertiescommand.h"
 #include "ui/commands/listentrycommand.h"
 #include "ui/logging.h"
+#include "ui/nodes/nodeiconeditor.h"
 #include "ui/nodes/nodelistmodel.h"
 #include "ui_mainwindow.h"
 #include "viewer/sceneviewwidget.h"
@@ -51,7 +52,7 @@ bool sameFields(const Node &a, const Node &b)
 {
     const auto fields = [](const Node &n) {
         return std::make_tuple(n.type(), n.lat(), n.lon(), n.title(), n.description(), n.destId(), n.url(),
-                               n.arrivalLat(), n.arrivalLon());
+                               n.arrivalLat(), n.arrivalLon(), n.iconPath(), n.iconSize());
     };
     return fields(a) == fields(b);
 }
@@ -75,6 +76,8 @@ NodeEditor::NodeEditor(TourDocument &document, QUndoStack &history, Ui::MainWind
     followDocument();
     followList();
     followFields();
+    m_icons = new NodeIconEditor(document, history, form, *this);
+    connect(m_icons, &NodeIconEditor::message, this, &NodeEditor::message);
     showFields();
 }
 
@@ -211,6 +214,7 @@ void NodeEditor::showFields()
     showEnabled();
     m_form.display->setSelectedNode(m_nodeId);
     m_form.display->refresh();
+    emit currentNodeShown();
 }
 
 void NodeEditor::showEnabled()

@@ -7,6 +7,7 @@
 class Node;
 class NodeListModel;
 class NodeListSortModel;
+class NodeIconEditor;
 class QModelIndex;
 class QUndoStack;
 class TourDocument;
@@ -36,6 +37,7 @@ public:
     QString currentNodeId() const { return m_nodeId; }
     const Node &currentNode() const;
     NodeListModel *listModel() const { return m_model; }
+    NodeIconEditor *iconEditor() const { return m_icons; }
 
 public slots:
     // The scene on display changed (or was shown again): its nodes are listed and
@@ -63,6 +65,8 @@ signals:
     void goToScene(const QString &sceneId, int lat, int lon);
     // A note for the status bar.
     void message(const QString &text);
+    // The fields have been brought up to the current node (or to none).
+    void currentNodeShown();
 
 private:
     void followList();
@@ -86,6 +90,7 @@ private:
     Ui::MainWindow &m_form;
     NodeListModel *m_model = nullptr;
     NodeListSortModel *m_sorted = nullptr;
+    NodeIconEditor *m_icons = nullptr;
     QString m_sceneId;
     QString m_nodeId;
 };

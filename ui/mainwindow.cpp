@@ -3,6 +3,7 @@
 #include "model/nodetype.h"
 #include "model/settingsstore.h"
 #include "ui_mainwindow.h"
+#include "ui/floorplans/floorplanpanel.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/nodetypetitle.h"
 #include "ui/project/projectcontroller.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(QWidget *parent)
     setUpNodeEditor();
     connectScenes();
     connectProject();
+    setUpFloorPlans();
     showEmptyTour();
 
     connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
@@ -67,6 +69,8 @@ MainWindow::~MainWindow()
     // They work the form's widgets: gone before they are.
     delete nodeEditor;
     nodeEditor = nullptr;
+    delete floorPlans;
+    floorPlans = nullptr;
     delete scenes;
     scenes = nullptr;
     delete project;

@@ -1,6 +1,7 @@
 #include "webimport/pannellumreader.h"
 
 #include "webimport/jsonfields.h"
+#include "webimport/webplan.h"
 #include "webimport/webtour.h"
 
 #include <QJsonArray>
@@ -251,6 +252,7 @@ bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder,
         tour.scenes.append(scene);
     }
 
+    readWebPlans(config.value(QStringLiteral("plans")), tour);
     tour.firstScene = text(defaults, QStringLiteral("firstScene"));
     tour.settleFirstScene();
     return true;

@@ -1,6 +1,7 @@
 #ifndef WEBTOUR_H
 #define WEBTOUR_H
 
+#include "webimport/webplan.h"
 #include "webimport/webscene.h"
 
 #include <QString>
@@ -40,6 +41,7 @@ struct WebTour {
     int autoLoad = -1;
     int debug = -1;
     QVector<WebScene> scenes;
+    QVector<WebPlan> plans;
 
     // Makes firstScene name a scene of the tour (the first one when it names none) and
     // takes that scene's own opening view as the first view, as a viewer opens it.

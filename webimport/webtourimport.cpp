@@ -7,6 +7,7 @@
 #include "processing/faces/sceneimage.h"
 #include "webimport/cubetoequirect.h"
 #include "webimport/tiledcube.h"
+#include "webimport/planbuilder.h"
 #include "webimport/tourbuilder.h"
 #include "webimport/tourfolder.h"
 #include "webimport/webtour.h"
@@ -221,9 +222,12 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
         m_progress.advanceProgressBase(100);
     }
 
+    const QStringList planImages = copyPlanImages(folder, web, staging.path(), imageFolder, m_notes);
+
     m_progress.setText1(QStringLiteral("Saving the project"));
     Tour tour;
     buildTour(web, images, tour, m_notes);
+    buildPlans(web, planImages, tour, m_notes);
     // The project is written under a new name beside its place and renamed over it, so
     // a link standing there is replaced, never written through.
     const QString stagedProject = staging.path() + QStringLiteral(".vtp");

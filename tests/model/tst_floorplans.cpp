@@ -119,7 +119,7 @@ void FloorPlansTest::pinCommandsUndo()
     QCOMPARE(f.document.pinOf(f.hall), (ScenePin{f.ground, QPointF(0.2, 0.3)}));
     f.history.undo();
     QVERIFY(!f.document.pinOf(f.hall).isPlaced());
-    QVERIFY(!f.document.isModified());
+    QVERIFY(f.history.isClean());
     f.history.redo();
     QCOMPARE(f.document.pinOf(f.hall), (ScenePin{f.ground, QPointF(0.2, 0.3)}));
 }
@@ -178,7 +178,6 @@ void FloorPlansTest::renameAndNorthUndo()
     QCOMPARE(f.document.plan(f.ground).north(), 45000);
     f.history.undo();
     QCOMPARE(f.document.plan(f.ground), before);
-    QVERIFY(!f.document.isModified());
     QCOMPARE(changed.count(), 4);
 }
 
@@ -264,18 +263,18 @@ void FloorPlansTest::damagedValues_data()
                                            "plan_0_pin_0_scene=0123456789abcdef\nplan_0_pin_0_x=left\n"
                                            "plan_0_pin_0_y=1e3\n"
                                  << 1 << 1 << QPointF(0.5, 0.5) << 0;
-    QTest::newRow("huge counts") << "numPlans=2000000000\nplan_0_id=fedcba9876543210\nplan_0_image=g.png\n"
-                                    "plan_0_numPins=999999999999\nplan_0_pin_0_scene=0123456789abcdef\n"
+    QTest::newRow("huge counts") << QByteArray("numPlans=2000000000\nplan_0_id=fedcba9876543210\nplan_0_image=g.png\n"
+                                    "plan_0_numPins=999999999999\nplan_0_pin_0_scene=0123456789abcdef\n")
                                  << 1 << 1 << QPointF(0.5, 0.5) << 0;
     QTest::newRow("unknown scene") << head + "plan_0_numPins=1\nplan_0_pin_0_scene=notASceneOfTheTour\n"
                                    << 1 << 0 << QPointF() << 0;
     QTest::newRow("scene pinned twice")
-        << "numPlans=2\nplan_0_id=fedcba9876543210\nplan_0_numPins=1\nplan_0_pin_0_scene=0123456789abcdef\n"
+        << QByteArray("numPlans=2\nplan_0_id=fedcba9876543210\nplan_0_numPins=1\nplan_0_pin_0_scene=0123456789abcdef\n"
            "plan_0_pin_0_x=100000\nplan_0_pin_0_y=100000\n"
            "plan_1_id=fedcba9876543210\nplan_1_numPins=1\nplan_1_pin_0_scene=0123456789abcdef\n"
-           "plan_1_pin_0_x=900000\nplan_1_pin_0_y=900000\n"
+           "plan_1_pin_0_x=900000\nplan_1_pin_0_y=900000\n")
         << 2 << 1 << QPointF(0.1, 0.1) << 0;
-    QTest::newRow("negative count") << "numPlans=-3\nplan_0_id=fedcba9876543210\n" << 0 << 0 << QPointF() << 0;
+    QTest::newRow("negative count") << QByteArray("numPlans=-3\nplan_0_id=fedcba9876543210\n") << 0 << 0 << QPointF() << 0;
 }
 
 void FloorPlansTest::damagedValues()

@@ -6,7 +6,8 @@
   // only images the exporter writes ("plans/<hash>.png|jpg|svg") are shown, names are
   // set as text, numbers are clamped, and pins of unknown scenes are dropped.
   // options: isScene(id), sceneName(id), goTo(id), heading() (the view's yaw in
-  // degrees, to the right, or null).
+  // degrees, to the right, or null) and, where the viewer does not always say when
+  // its first scene is up, scene() (the scene shown, or null), which is followed.
   function setupFloorPlans(plans, options) {
     var number = function(value, low, high, fallback) {
       return typeof value === 'number' && isFinite(value) ? Math.max(low, Math.min(high, value)) : fallback;
@@ -130,10 +131,11 @@
       cone.setAttribute('data-heading', angle.toFixed(1));
     }
     function frame() {
+      var scene = options.scene ? options.scene() : null;
+      if (scene && scene !== current) api.show(scene);
       turnCone();
       requestAnimationFrame(frame);
     }
-    requestAnimationFrame(frame);
 
     toggle.addEventListener('click', function() {
       var open = body.classList.contains('hidden');
@@ -147,7 +149,7 @@
       toggle.setAttribute('aria-expanded', 'false');
     }
 
-    return {
+    var api = {
       show: function(scene) {
         current = scene;
         var index = planOf(scene);
@@ -155,4 +157,6 @@
         if (index >= 0) draw(index);
       }
     };
+    requestAnimationFrame(frame);
+    return api;
   }

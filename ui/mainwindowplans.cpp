@@ -10,7 +10,10 @@ void MainWindow::setUpFloorPlans()
 {
     floorPlans = new FloorPlanPanel(document, undoStack, this);
     floorPlans->setFileDialog(settings, &fileDialogOptions);
+    // The window keeps the size its form gives it; the dock takes its room from the viewer.
+    const QSize formSize = size();
     addDockWidget(Qt::RightDockWidgetArea, floorPlans);
+    resize(formSize);
     // Closed, it comes back from the window's own context menu (on the tool bar).
     connect(scenes, &SceneListController::currentSceneChanged, floorPlans, &FloorPlanPanel::setCurrentScene);
     connect(floorPlans, &FloorPlanPanel::sceneWanted, this, [this](const QString &sceneId) { changeScene(sceneId); });

@@ -182,3 +182,9 @@ QList<QPair<QString, QString>> MarzipanoExport::pageSubstitutions() const
 {
     return {{QStringLiteral("$MPSCENESLIST$"), sceneList}, {QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}};
 }
+
+// Beside the scenes, where the viewer itself never looks; the page draws them.
+void MarzipanoExport::addPlans(const QJsonArray &plans)
+{
+    top.insert(QStringLiteral("plans"), plans);
+}

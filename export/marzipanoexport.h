@@ -33,6 +33,7 @@ protected:
     void startConfiguration() override;
     void addScene(const Scene &scene, const SceneTiles &tiles) override;
     QJsonObject configuration() const override;
+    void addPlans(const QJsonArray &plans) override;
     QList<QPair<QString, QString>> pageSubstitutions() const override;
 
 private:

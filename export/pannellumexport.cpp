@@ -210,3 +210,9 @@ QList<QPair<QString, QString>> PannellumExport::pageSubstitutions() const
 {
     return {{QStringLiteral("$TITLE$"), htmlEscaped(tour.title())}};
 }
+
+// Beside the scenes, where the viewer itself never looks; the page draws them.
+void PannellumExport::addPlans(const QJsonArray &plans)
+{
+    top.insert(QStringLiteral("plans"), plans);
+}

@@ -23,6 +23,7 @@ protected:
     void startConfiguration() override;
     void addScene(const Scene &scene, const SceneTiles &tiles) override;
     QJsonObject configuration() const override;
+    void addPlans(const QJsonArray &plans) override;
     // "scenes" in the tour's order, which a JSON object of Qt's would sort.
     QByteArray configurationJson() const override;
     ResultCode writeViewerFiles(const QString &outputFolder) override;

@@ -6,6 +6,7 @@
 #include "processing/jobprogress.h"
 #include "export/exportsettings.h"
 #include "export/libraryfiles.h"
+#include "export/planexport.h"
 #include "export/scenethumbnail.h"
 #include "export/sourceprotection.h"
 #include "model/tour.h"
@@ -84,6 +85,15 @@ ResultCode TourExport::run(const QString &outputFolder, const QString &projectFi
         if (result != Success)
             return result;
     }
+    if (!tour.plans().isEmpty()) {
+        progress.setText1(QStringLiteral("Saving Floor Plans"));
+        QJsonArray plans;
+        result = PlanExport::write(tour, outputFolder, plans, m_warnings, &failure);
+        if (result != Success)
+            return result;
+        if (!plans.isEmpty())
+            addPlans(plans);
+    }
 
     progress.setText1(QStringLiteral("Saving Tour Configuration"));
     result = writeConfigurationFile(outputFolder + QLatin1Char('/') + QLatin1String(viewer.configurationFile),
@@ -146,6 +156,7 @@ void TourExport::removeLeftovers(const QString &outputFolder) const
     removeIn(outputFolder, QDirIterator::NoIteratorFlags);
     removeIn(outputFolder + QStringLiteral("/vticons"), QDirIterator::NoIteratorFlags);
     removeIn(outputFolder + QStringLiteral("/icons"), QDirIterator::NoIteratorFlags);
+    removeIn(outputFolder + QStringLiteral("/plans"), QDirIterator::NoIteratorFlags);
     for (const Scene &scene : tour.scenes())
         removeIn(outputFolder + QLatin1Char('/') + scene.exportId(), QDirIterator::Subdirectories);
     for (const QString &entry : libraryListEntries(libraryFolder)) {

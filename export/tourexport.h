@@ -6,6 +6,7 @@
 #include "export/scenetiles.h"
 #include "processing/resultcode.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -48,6 +49,8 @@ protected:
     virtual void startConfiguration() = 0;
     virtual void addScene(const Scene &scene, const SceneTiles &tiles) = 0;
     virtual QJsonObject configuration() const = 0;
+    // The tour's floor plans as the page reads them; called only when there are some.
+    virtual void addPlans(const QJsonArray &plans) = 0;
     // The configuration as written: indented JSON of configuration(), unless the
     // viewer needs an order of keys of its own.
     virtual QByteArray configurationJson() const;

@@ -19,6 +19,7 @@ void Tour::reset()
     m_logoPath.clear();
     m_logoSize = DefaultLogoSize;
     m_scenes.clear();
+    m_plans.clear();
     modified = false;
 }
 
@@ -168,6 +169,9 @@ bool Tour::removeScene(const QString &id)
     for (int i = 0; i < m_scenes.count(); ++i) {
         if (m_scenes.at(i).id() == id) {
             m_scenes.removeAt(i);
+            // A pin of a scene that is gone would lead nowhere.
+            for (FloorPlan &plan : m_plans)
+                plan.removePin(id);
             // Saving skips an unmodified tour, so a removal must count as a change
             // or it would never reach the project file.
             modified = true;

@@ -1,6 +1,7 @@
 #ifndef TOUR_H
 #define TOUR_H
 
+#include "model/floorplan.h"
 #include "model/scene.h"
 
 #include <QList>
@@ -69,6 +70,9 @@ public:
     bool removeScene(const QString &id);
     QList<Scene> &scenes() { return m_scenes; }
     const QList<Scene> &scenes() const { return m_scenes; }
+    // The floor plans, in the order the tour lists them.
+    QList<FloorPlan> &plans() { return m_plans; }
+    const QList<FloorPlan> &plans() const { return m_plans; }
 
 private:
     QString m_title;
@@ -86,6 +90,7 @@ private:
     int m_logoSize = DefaultLogoSize;
     Scene placeholderScene{true};
     QList<Scene> m_scenes;
+    QList<FloorPlan> m_plans;
     bool modified = false;
     bool m_overwriteLibraryFiles = false;
 };

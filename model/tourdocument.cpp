@@ -132,12 +132,18 @@ bool TourDocument::removeScene(const QString &sceneId)
     const int index = sceneIndex(sceneId);
     if (index < 0)
         return false;
+    const bool pinned = pinOf(sceneId).isPlaced();
     emit sceneAboutToBeRemoved(index, sceneId);
     tracked([&] {
         m_tour.scenes().removeAt(index);
+        // A pin of a scene that is gone would lead nowhere.
+        for (FloorPlan &plan : m_tour.plans())
+            plan.removePin(sceneId);
         m_tour.setModified(true);
     });
     emit sceneRemoved(index, sceneId);
+    if (pinned)
+        emit pinChanged(sceneId);
     return true;
 }
 
@@ -225,4 +231,121 @@ void TourDocument::updateNode(const QString &sceneId, const Node &node)
         stored.setType(node.type());
     });
     emit nodeChanged(sceneId, node.id());
+}
+
+const FloorPlan &TourDocument::plan(const QString &planId) const
+{
+    const int index = planIndex(planId);
+    return index < 0 ? m_placeholderPlan : m_tour.plans().at(index);
+}
+
+int TourDocument::planIndex(const QString &planId) const
+{
+    if (planId.isEmpty())
+        return -1;
+    const QList<FloorPlan> &plans = m_tour.plans();
+    for (int i = 0; i < plans.count(); ++i) {
+        if (plans.at(i).id() == planId)
+            return i;
+    }
+    return -1;
+}
+
+ScenePin TourDocument::pinOf(const QString &sceneId) const
+{
+    if (sceneId.isEmpty())
+        return ScenePin();
+    for (const FloorPlan &plan : m_tour.plans()) {
+        const int index = plan.pinIndex(sceneId);
+        if (index >= 0)
+            return ScenePin{plan.id(), plan.pins().at(index).position};
+    }
+    return ScenePin();
+}
+
+void TourDocument::insertPlan(const FloorPlan &plan, int index)
+{
+    if (!plan.isValid() || planIndex(plan.id()) >= 0)
+        return;
+    QList<FloorPlan> &plans = m_tour.plans();
+    if (index < 0 || index > plans.count())
+        index = plans.count();
+    FloorPlan kept = plan;
+    for (const PlanPin &pin : plan.pins()) {
+        if (sceneIndex(pin.sceneId) < 0 || pinOf(pin.sceneId).isPlaced())
+            kept.removePin(pin.sceneId);
+    }
+    tracked([&] {
+        plans.insert(index, kept);
+        m_tour.setModified(true);
+    });
+    emit planInserted(index, kept.id());
+    for (const PlanPin &pin : kept.pins())
+        emit pinChanged(pin.sceneId);
+}
+
+bool TourDocument::removePlan(const QString &planId)
+{
+    const int index = planIndex(planId);
+    if (index < 0)
+        return false;
+    const QList<PlanPin> pins = m_tour.plans().at(index).pins();
+    tracked([&] {
+        m_tour.plans().removeAt(index);
+        m_tour.setModified(true);
+    });
+    emit planRemoved(index, planId);
+    for (const PlanPin &pin : pins)
+        emit pinChanged(pin.sceneId);
+    return true;
+}
+
+void TourDocument::setPlanName(const QString &planId, const QString &name)
+{
+    const int index = planIndex(planId);
+    if (index < 0 || m_tour.plans().at(index).name() == name)
+        return;
+    tracked([&] {
+        m_tour.plans()[index].setName(name);
+        m_tour.setModified(true);
+    });
+    emit planChanged(planId);
+}
+
+void TourDocument::setPlanNorth(const QString &planId, int north)
+{
+    const int index = planIndex(planId);
+    if (index < 0 || m_tour.plans().at(index).north() == FloorPlan::normalisedNorth(north))
+        return;
+    tracked([&] {
+        m_tour.plans()[index].setNorth(north);
+        m_tour.setModified(true);
+    });
+    emit planChanged(planId);
+}
+
+void TourDocument::setPin(const QString &sceneId, const ScenePin &pin)
+{
+    if (sceneIndex(sceneId) < 0)
+        return;
+    const int target = pin.isPlaced() ? planIndex(pin.planId) : -1;
+    if (pin.isPlaced() && target < 0)
+        return;
+    ScenePin wanted = pin;
+    wanted.position = FloorPlan::clamped(pin.position);
+    if (!pin.isPlaced())
+        wanted = ScenePin();
+    if (pinOf(sceneId) == wanted)
+        return;
+    tracked([&] {
+        QList<FloorPlan> &plans = m_tour.plans();
+        for (int i = 0; i < plans.count(); ++i) {
+            if (i != target)
+                plans[i].removePin(sceneId);
+        }
+        if (target >= 0)
+            plans[target].setPin(sceneId, wanted.position);
+        m_tour.setModified(true);
+    });
+    emit pinChanged(sceneId);
 }

@@ -67,6 +67,21 @@ public:
     // Replaces every field of the node that has node.id().
     void updateNode(const QString &sceneId, const Node &node);
 
+    // Floor plans. The placeholder plan (isValid() false) for an id that names none.
+    const FloorPlan &plan(const QString &planId) const;
+    int planIndex(const QString &planId) const;
+    // The plan the scene is pinned to and where; unplaced when it is on none.
+    ScenePin pinOf(const QString &sceneId) const;
+    // index -1 appends. Pins of scenes the tour does not have, or that another plan
+    // already holds, are left out: a scene stays on one plan.
+    void insertPlan(const FloorPlan &plan, int index = -1);
+    bool removePlan(const QString &planId);
+    void setPlanName(const QString &planId, const QString &name);
+    void setPlanNorth(const QString &planId, int north);
+    // Puts the scene's pin where `pin` says, taking it off any other plan; an
+    // unplaced pin takes it off its plan.
+    void setPin(const QString &sceneId, const ScenePin &pin);
+
 signals:
     void tourReset();
     void propertiesChanged();
@@ -86,6 +101,13 @@ signals:
     void nodeRemoved(const QString &sceneId, int index, const QString &nodeId);
     void nodeChanged(const QString &sceneId, const QString &nodeId);
 
+    void planInserted(int index, const QString &planId);
+    void planRemoved(int index, const QString &planId);
+    // Its name or north.
+    void planChanged(const QString &planId);
+    // The scene's pin was placed, moved or taken off (also when its scene was removed).
+    void pinChanged(const QString &sceneId);
+
 private:
     Scene *findScene(const QString &sceneId);
     // Runs a change and announces modifiedChanged when the flag moved.
@@ -93,6 +115,7 @@ private:
 
     Tour m_tour;
     Node m_placeholderNode{true};
+    FloorPlan m_placeholderPlan{true};
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "model/tour.h"
 
+#include "model/floorplanfile.h"
 #include "model/initextcheck.h"
 #include "model/nodetype.h"
 #include "model/settingsfilewriter.h"
@@ -107,6 +108,7 @@ SettingsEntries tourEntries(const Tour &tour, const QDir &base)
             addIconEntries(entries, i, j, node, base);
         }
     }
+    addPlanEntries(entries, tour, base);
     return entries;
 }
 
@@ -318,6 +320,7 @@ bool Tour::load(const QString &fileName)
         scene.setId(textValue(settings, sceneKey(i, "id")));
         m_scenes.append(scene);
     }
+    m_plans = readPlans(settings, base, m_scenes);
 
     modified = false;
     for (Scene &scene : m_scenes)

@@ -4,6 +4,7 @@
 #include "model/settingsstore.h"
 #include "ui/commandgate.h"
 #include "ui_mainwindow.h"
+#include "ui/floorplans/floorplanpanel.h"
 #include "ui/nodes/nodeeditor.h"
 #include "ui/nodes/nodeiconeditor.h"
 #include "ui/nodetypetitle.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(QWidget *parent)
     setUpNodeEditor();
     connectScenes();
     connectProject();
+    setUpFloorPlans();
     showEmptyTour();
 
     connect(ui->display, &SceneViewWidget::realBearingChanged, this, &MainWindow::on_realBearingChanged);
@@ -69,6 +71,8 @@ MainWindow::~MainWindow()
     // They work the form's widgets: gone before they are.
     delete nodeEditor;
     nodeEditor = nullptr;
+    delete floorPlans;
+    floorPlans = nullptr;
     delete scenes;
     scenes = nullptr;
     delete project;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUndoStack>
 
+class FloorPlanPanel;
 class NodeEditor;
 class QActionGroup;
 class QCloseEvent;
@@ -65,6 +66,8 @@ private:
     void setUpNodeEditor();
     void connectScenes();
     void connectProject();
+    // The Floor Plan panel, docked beside the viewer (ui/mainwindowplans.cpp).
+    void setUpFloorPlans();
     void showChangedPlace(const QString &sceneId, const QString &nodeId);
     void followCurrentScene(const QString &sceneId);
 
@@ -140,6 +143,7 @@ private:
     ProjectController *project = nullptr;
     // The node list, the node details and the viewer's markers (ui/nodes/).
     NodeEditor *nodeEditor = nullptr;
+    FloorPlanPanel *floorPlans = nullptr;
     int buildProgressOffset = 0;
 
     friend class MainWindowTest;

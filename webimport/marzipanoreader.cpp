@@ -3,6 +3,7 @@
 #include "webimport/hotspoticon.h"
 #include "webimport/jsonfields.h"
 #include "webimport/tourfolder.h"
+#include "webimport/webplan.h"
 #include "webimport/webtour.h"
 
 #include <QFileInfo>
@@ -182,6 +183,7 @@ bool readMarzipanoTour(const QJsonObject &data, const TourFolder &folder, WebTou
             return false;
         tour.scenes.append(scene);
     }
+    readWebPlans(data.value(QStringLiteral("plans")), tour);
     tour.settleFirstScene();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "webimport/hotspoticon.h"
 #include "webimport/jsonfields.h"
+#include "webimport/webplan.h"
 #include "webimport/webtour.h"
 
 #include <QJsonArray>
@@ -253,6 +254,7 @@ bool readPannellumTour(const QJsonObject &config, const QStringList &sceneOrder,
         tour.scenes.append(scene);
     }
 
+    readWebPlans(config.value(QStringLiteral("plans")), tour);
     tour.firstScene = text(defaults, QStringLiteral("firstScene"));
     tour.settleFirstScene();
     return true;

@@ -1,6 +1,7 @@
 #ifndef WEBTOUR_H
 #define WEBTOUR_H
 
+#include "webimport/webplan.h"
 #include "webimport/webscene.h"
 
 #include <QString>
@@ -45,6 +46,7 @@ struct WebTour {
     // already show it.
     QString logoFile;
     int logoSize = 0;
+    QVector<WebPlan> plans;
 
     // Makes firstScene name a scene of the tour (the first one when it names none) and
     // takes that scene's own opening view as the first view, as a viewer opens it.

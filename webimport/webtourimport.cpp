@@ -9,6 +9,7 @@
 #include "webimport/cubetoequirect.h"
 #include "webimport/hotspoticon.h"
 #include "webimport/tiledcube.h"
+#include "webimport/planbuilder.h"
 #include "webimport/tourbuilder.h"
 #include "webimport/tourfolder.h"
 #include "webimport/webtour.h"
@@ -226,11 +227,13 @@ bool WebTourImport::run(const QString &tourPath, const QString &projectFile, boo
     // The nodes' own icons go beside the panoramas.
     if (!copyHotspotIcons(folder, web, staging.path(), imageFolder, m_notes, m_error))
         return false;
+    const QStringList planImages = copyPlanImages(folder, web, staging.path(), imageFolder, m_notes);
 
     m_progress.setText1(QStringLiteral("Saving the project"));
     Tour tour;
     buildTour(web, images, tour, m_notes);
     importLogo(folder, web, staging.path(), imageFolder, tour);
+    buildPlans(web, planImages, tour, m_notes);
     // The project is written under a new name beside its place and renamed over it, so
     // a link standing there is replaced, never written through.
     const QString stagedProject = staging.path() + QStringLiteral(".vtp");

@@ -8,8 +8,9 @@
 // logo over the tripod (red top left, green top right, blue below), saved as logo.vtp.
 // With --icons: two scenes whose nodes show pictures of their own (a PNG, an SVG
 // under a title that is markup, and one whose file is gone), saved as icons.vtp.
+// With --plans: four scenes, three of them pinned on two floor plans, saved as plans.vtp.
 //
-//   browsertour FOLDER [--hostile | --logo | --icons]
+//   browsertour FOLDER [--hostile | --logo | --icons | --plans]
 
 #include "exportfixture.h"
 #include "model/nodetype.h"
@@ -182,6 +183,55 @@ int writeIconTour(const QString &folder)
     return 0;
 }
 
+// Two floor plans: "Ground floor" (a PNG, north to the right) holding the first two
+// scenes, the second turned by its own north, and "Upper floor" (an SVG) holding the
+// third; the fourth scene is on no plan. The second scene's name is markup.
+int writePlanTour(const QString &folder)
+{
+    const QString names[] = {QStringLiteral("Entrance"), QStringLiteral("Hall <b>one</b> & co"),
+                             QStringLiteral("Attic"), QStringLiteral("Garden")};
+    Tour tour;
+    tour.setTitle(QStringLiteral("Plan Tour"));
+    tour.setSceneFade(0);
+    for (int i = 0; i < 4; ++i) {
+        const QString image = folder + QStringLiteral("/images/plan%1.jpg").arg(i);
+        if (!ExportFixture::writeFaces(image, 256, i))
+            return 1;
+        tour.scenes().append(ExportFixture::scene(names[i], image));
+    }
+    tour.scene(1).setNorthOffsetLon(30000);
+    QImage drawing(200, 100, QImage::Format_RGB32);
+    drawing.fill(QColor(240, 240, 220));
+    if (!drawing.save(folder + QStringLiteral("/ground.png")))
+        return 1;
+    QFile svg(folder + QStringLiteral("/upper.svg"));
+    if (!svg.open(QIODevice::WriteOnly)
+        || svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                     "<rect width=\"100\" height=\"100\" fill=\"#ddeeff\"/></svg>\n")
+            <= 0)
+        return 1;
+    svg.close();
+    FloorPlan ground;
+    ground.setName(QStringLiteral("Ground floor"));
+    ground.setImagePath(folder + QStringLiteral("/ground.png"));
+    ground.setNorth(90000);
+    ground.setPin(tour.scene(0).id(), QPointF(0.25, 0.5));
+    ground.setPin(tour.scene(1).id(), QPointF(0.75, 0.5));
+    FloorPlan upper;
+    upper.setName(QStringLiteral("Upper <i>floor</i>"));
+    upper.setImagePath(folder + QStringLiteral("/upper.svg"));
+    upper.setPin(tour.scene(2).id(), QPointF(0.5, 0.5));
+    tour.plans() << ground << upper;
+    tour.setStartingScene(tour.scene(0).id(), 0, 0);
+    const QString project = folder + QStringLiteral("/plans.vtp");
+    if (!tour.save(project)) {
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(project));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(project));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -190,8 +240,9 @@ int main(int argc, char *argv[])
     const bool hostileTour = argc == 3 && QByteArray(argv[2]) == "--hostile";
     const bool logoTour = argc == 3 && QByteArray(argv[2]) == "--logo";
     const bool iconTour = argc == 3 && QByteArray(argv[2]) == "--icons";
-    if (argc != 2 && !hostileTour && !logoTour && !iconTour) {
-        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile | --logo | --icons]\n");
+    const bool planTour = argc == 3 && QByteArray(argv[2]) == "--plans";
+    if (argc != 2 && !hostileTour && !logoTour && !iconTour && !planTour) {
+        std::fprintf(stderr, "usage: browsertour FOLDER [--hostile | --logo | --icons | --plans]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -202,6 +253,8 @@ int main(int argc, char *argv[])
         return writeLogoTour(folder);
     if (iconTour)
         return writeIconTour(folder);
+    if (planTour)
+        return writePlanTour(folder);
 
     struct SceneSpec {
         const char *name;

@@ -466,9 +466,13 @@ static const QStringList panelOrder{"scenes_listWidget",
                                     "nodeIconClear_pushButton",
                                     "nodeIconAll_pushButton"};
 
+// After the panels, Tab goes into the docked Floor Plan panel from its top.
+static const QStringList floorPlanOrder{"floorPlan_comboBox", "addPlan_pushButton",   "deletePlan_pushButton",
+                                        "planName_lineEdit",  "placeScene_pushButton", "removePin_pushButton"};
+
 void MainWindowContractTest::tabOrder()
 {
-    QCOMPARE(focusChain(fresh.get()), panelOrder);
+    QCOMPARE(focusChain(fresh.get()), panelOrder + floorPlanOrder);
 }
 
 // With a scene and a node on display every field takes input, and Tab walks them in

@@ -96,6 +96,22 @@ bool writeProject(const QString &folder, const QVector<QImage> &panoramas, QStri
               << node("wexit", 10000, -100000, QStringLiteral("Leave"))
               << link("wlink315", 0, -179000, QStringLiteral("Kitchen"), b, 5000, -170000);
     tour.setStartingScene(b.id(), -12345, 90000);
+    // A floor plan holding the first and last scenes; another on the same drawing.
+    QImage drawing(64, 48, QImage::Format_RGB32);
+    drawing.fill(QColor(250, 240, 200));
+    if (!drawing.save(folder + QStringLiteral("/images/plan.png")))
+        return false;
+    FloorPlan ground;
+    ground.setName(QStringLiteral("Ground <floor>"));
+    ground.setImagePath(folder + QStringLiteral("/images/plan.png"));
+    ground.setNorth(45000);
+    ground.setPin(a.id(), QPointF(0.25, 0.75));
+    ground.setPin(c.id(), QPointF(1, 0));
+    FloorPlan upper;
+    upper.setName(QStringLiteral("Upper"));
+    upper.setImagePath(folder + QStringLiteral("/images/plan.png"));
+    upper.setPin(b.id(), QPointF(0.5, 0.5));
+    tour.plans() << ground << upper;
     project = folder + QStringLiteral("/original.vtp");
     return tour.save(project);
 }
@@ -206,6 +222,23 @@ void TestWebImportRoundTrip::roundTrip()
         QCOMPARE(back.autoRotate(), 3000);
         QCOMPARE(back.scene(0).northOffsetLon(), 45000);
     }
+    // The plans with their pins, on the scenes they held, their images copied beside
+    // the panoramas; the first scene's north comes back from its pin in both viewers.
+    QCOMPARE(back.plans().size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        const FloorPlan &was = original.plans().at(p);
+        const FloorPlan &is = back.plans().at(p);
+        QCOMPARE(is.name(), was.name());
+        QCOMPARE(is.north(), was.north());
+        QCOMPARE(is.pins().size(), was.pins().size());
+        for (int j = 0; j < was.pins().size(); ++j) {
+            QCOMPARE(sceneIndex(back, is.pins().at(j).sceneId), sceneIndex(original, was.pins().at(j).sceneId));
+            QCOMPARE(is.pins().at(j).position, was.pins().at(j).position);
+        }
+        QCOMPARE(ExportFixture::readFile(is.imagePath()), ExportFixture::readFile(was.imagePath()));
+        QVERIFY(is.imagePath().startsWith(QFileInfo(imported).absolutePath() + (marzipano ? "/back-m-panoramas/" : "/back-p-panoramas/")));
+    }
+    QCOMPARE(back.scene(0).northOffsetLon(), 45000);
     QVERIFY(std::abs(back.startingSceneLat() - original.startingSceneLat()) <= Tolerance);
     QVERIFY(std::abs(back.startingSceneLon() - original.startingSceneLon()) <= Tolerance);
 

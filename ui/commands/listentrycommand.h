@@ -48,6 +48,9 @@ private:
     {
         if (present) {
             insert(document, sceneId(), item, qBound(0, index, count(document, sceneId())));
+            // A scene comes back onto its floor plan (node ids never name a pin).
+            if (pin.isPlaced())
+                document.setPin(item.id(), pin);
             return;
         }
         const int at = indexOf(document, sceneId(), item.id());
@@ -55,6 +58,7 @@ private:
             return;
         // Kept as it is now, so a later undo brings back exactly what was taken out.
         item = itemAt(document, sceneId(), item.id());
+        pin = document.pinOf(item.id());
         index = at;
         remove(document, sceneId(), item.id());
     }
@@ -67,6 +71,7 @@ private:
     static QString placeOf(const Item &item);
 
     Item item;
+    ScenePin pin;
     int index;
     const bool adds;
 };

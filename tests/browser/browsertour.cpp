@@ -120,6 +120,8 @@ int writeLogoTour(const QString &folder)
     tour.setTitle(QStringLiteral("Logo Tour"));
     tour.setAutoRotate(0);
     tour.setAutoRotateSpeed(0);
+    // Looked at as soon as it shows: no fade may still be under way.
+    tour.setSceneFade(0);
     Scene scene = ExportFixture::scene(QStringLiteral("Floor"), image);
     scene.setNorthOffsetLon(90000);
     tour.scenes().append(scene);
@@ -138,6 +140,8 @@ int writeIconTour(const QString &folder)
 {
     Tour tour;
     tour.setTitle(QStringLiteral("Icon Tour"));
+    // Looked at as soon as it shows: no fade may still be under way.
+    tour.setSceneFade(0);
     for (int i = 0; i < 2; ++i) {
         const QString image = folder + QStringLiteral("/images/icons%1.jpg").arg(i);
         if (!ExportFixture::writeFaces(image, 256, i))

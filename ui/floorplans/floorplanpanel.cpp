@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QUndoStack>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 FloorPlanPanel::FloorPlanPanel(TourDocument &document, QUndoStack &history, QWidget *parent)
@@ -60,7 +61,14 @@ FloorPlanPanel::FloorPlanPanel(TourDocument &document, QUndoStack &history, QWid
     pins->addWidget(placeButton);
     pins->addWidget(removeButton);
     layout->addLayout(pins);
-    setWidget(content);
+    // Scrolled rather than squeezed: the panel must not widen the window past a
+    // small screen.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumWidth(48);
+    scroll->setWidget(content);
+    setWidget(scroll);
 
     connect(plans, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
         m_view->setPlan(currentPlan());

@@ -168,11 +168,11 @@ void FloorPlanPanelTest::planPinAndNorthAreUndoableAndSaved()
     QCOMPARE(w->document().pinOf(hall), (ScenePin{planId, QPointF(0.5, 0.5)}));
     history(*w).redo();
     QCOMPARE(w->document().pinOf(hall), moved);
-    // A click on the pin, or on the arrow's tip, picks it up without moving it: the
-    // mouse's whole pixels must not nudge what was pressed.
+    // A click anywhere on the pin, or on the arrow's tip, leaves it where it is.
     const int stepsAfterDrag = history(*w).count();
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->pointOf(moved.position).toPoint());
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->northHandle().toPoint());
+    const QPoint offCentre(4, 3);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->pointOf(moved.position).toPoint() + offCentre);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->northHandle().toPoint() + offCentre);
     QCOMPARE(history(*w).count(), stepsAfterDrag);
     QCOMPARE(w->document().pinOf(hall), moved);
     QCOMPARE(w->tour().plans().first().north(), 0);
@@ -233,7 +233,7 @@ void FloorPlanPanelTest::planPinAndNorthAreUndoableAndSaved()
     reopened->clickScene(kitchen);
     QCOMPARE(reopened->currentSceneId(), kitchen);
     QCOMPARE(shownView->planId(), plan.id());
-    QTest::mouseDClick(shownView, Qt::LeftButton, Qt::NoModifier, shownView->pointOf(kept.position).toPoint());
+    QTest::mouseDClick(shownView, Qt::LeftButton, Qt::NoModifier, shownView->pointOf(kept.position).toPoint() + QPoint(-3, 4));
     MainWindowTest::waitForWork(reopened->main());
     QCOMPARE(reopened->currentSceneId(), hall);
     QVERIFY(!reopened->tour().isModified());

@@ -1,5 +1,6 @@
 #include "demotour.h"
 
+#include "model/floorplan.h"
 #include "model/nodetype.h"
 #include "model/tour.h"
 
@@ -120,6 +121,45 @@ bool writePanorama(const QString &fileName, bool garden)
     return image.save(fileName, nullptr, 90);
 }
 
+// The ground floor seen from above: the house with its hall and two rooms, and the
+// garden behind it, so both scenes have their place on one plan.
+bool writeFloorPlan(const QString &fileName)
+{
+    QImage image(600, 450, QImage::Format_RGB32);
+    image.fill(QColor(250, 248, 242));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(20, 14, 560, 136), QColor(170, 210, 150));
+    p.setPen(QPen(QColor(120, 160, 100), 3, Qt::DashLine));
+    p.drawRect(QRect(20, 14, 560, 136));
+    const QColor wall(60, 50, 45);
+    p.setPen(QPen(wall, 10, Qt::SolidLine, Qt::SquareCap));
+    p.setBrush(Qt::NoBrush);
+    // The outer walls, with a door out to the garden.
+    p.drawLine(40, 170, 290, 170);
+    p.drawLine(350, 170, 560, 170);
+    p.drawLine(560, 170, 560, 430);
+    p.drawLine(560, 430, 40, 430);
+    p.drawLine(40, 430, 40, 170);
+    // The inner walls, each with a doorway.
+    p.setPen(QPen(wall, 6, Qt::SolidLine, Qt::SquareCap));
+    p.drawLine(160, 170, 160, 260);
+    p.drawLine(160, 320, 160, 430);
+    p.drawLine(440, 170, 440, 260);
+    p.drawLine(440, 320, 440, 430);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    p.setFont(font);
+    p.setPen(QColor(90, 80, 70));
+    p.drawText(QRect(40, 380, 120, 40), Qt::AlignCenter, QStringLiteral("Study"));
+    p.drawText(QRect(440, 380, 120, 40), Qt::AlignCenter, QStringLiteral("Kitchen"));
+    p.drawText(QRect(160, 380, 280, 40), Qt::AlignCenter, QStringLiteral("Hall"));
+    p.setPen(QColor(60, 100, 50));
+    p.drawText(QRect(20, 14, 200, 40), Qt::AlignCenter, QStringLiteral("Garden"));
+    p.end();
+    return image.save(fileName);
+}
+
 namespace {
 
 Node makeNode(int type, const QString &title, double latDeg, double lonDeg)
@@ -177,6 +217,18 @@ bool writeDemoTour(const QString &folder, DemoTour *demo)
 
     tour.scenes().append(hall);
     tour.scenes().append(garden);
+
+    // Both scenes pinned on the ground floor; north is up on the drawing, and the
+    // garden lies where the hall's link to it points.
+    const QString planImage = folder + QStringLiteral("/Ground Floor.png");
+    if (!writeFloorPlan(planImage))
+        return false;
+    FloorPlan plan;
+    plan.setName(QStringLiteral("Ground Floor"));
+    plan.setImagePath(planImage);
+    plan.setPin(hall.id(), QPointF(0.40, 0.70));
+    plan.setPin(garden.id(), QPointF(0.55, 0.16));
+    tour.plans().append(plan);
     tour.setStartingScene(hall.id(), 0, 0);
     demo->project = folder + QStringLiteral("/Old Mill House.vtp");
     return tour.save(demo->project);

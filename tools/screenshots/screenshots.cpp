@@ -119,6 +119,7 @@ private:
     void shootBatchBuild();
     void shootWebServer();
     void shootUndo();
+    void shootFloorPlan();
 
     QDir out;
     QString work;
@@ -511,6 +512,23 @@ void Driver::shootUndo()
     settle(300);
 }
 
+// The hall on display with the Floor Plan panel showing the ground floor: the hall's
+// pin is the current one, the garden's beside it.
+void Driver::shootFloorPlan()
+{
+    clickScene(QStringLiteral("Entrance Hall"));
+    auto *panel = child<QWidget>("floorPlan_dockWidget");
+    auto *plans = child<QComboBox>("floorPlan_comboBox");
+    if (!panel || !plans || !panel->isVisible() || plans->currentText() != QLatin1String("Ground Floor")) {
+        std::fprintf(stderr, "the Floor Plan panel does not show the ground floor\n");
+        ++failures;
+        return;
+    }
+    if (auto *display = child<SceneViewWidget>("display"))
+        display->setView(0, 15000);
+    shootWindow(QStringLiteral("floor-plan-editor.png"));
+}
+
 int Driver::run()
 {
     DemoTour demo;
@@ -570,6 +588,7 @@ int Driver::run()
     }
 
     shootUndo();
+    shootFloorPlan();
     shootProperties();
     shootLogo();
     shootSaveQuestion();

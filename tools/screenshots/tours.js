@@ -226,6 +226,30 @@ async function shootPhone(browser, server) {
   }
 }
 
+// The Marzipano tour in the hall with the floor plan in its corner: the hall's dot is
+// current and its cone points along the view, towards the garden's dot.
+async function shootFloorPlan(browser, server) {
+  const tab = await openTour(browser, server, 'mtour.html', { width: 1200, height: 700 });
+  try {
+    await tab.waitForSelector('#floorPlan:not(.hidden) .vt-plan-pin.current', { timeout: 20000 });
+    await tab.waitForFunction(() => {
+      const img = document.querySelector('#floorPlan .vt-plan-map img');
+      return img && img.complete && img.naturalWidth > 0;
+    }, { timeout: 20000 });
+    await tab.evaluate(() => {
+      const view = window.tour.current().view;
+      view.setParameters({ yaw: 20 * Math.PI / 180, pitch: 0, fov: view.fov() });
+    });
+    await tab.mouse.move(900, 200);
+    await tab.waitForNetworkIdle({ idleTime: 1000, timeout: 60000 });
+    await wait(1500);
+    await tab.screenshot({ path: path.join(outputFolder, 'floor-plan-tour.png') });
+    console.error('wrote floor-plan-tour.png');
+  } finally {
+    await tab.close();
+  }
+}
+
 async function shootVisitorFeatures(browser) {
   const marzipano = await serve(marzipanoSite);
   const pannellum = await serve(pannellumSite);
@@ -233,6 +257,7 @@ async function shootVisitorFeatures(browser) {
     await shootGallery(browser, marzipano);
     await shootShare(browser, pannellum);
     await shootPhone(browser, marzipano);
+    await shootFloorPlan(browser, marzipano);
   } finally {
     marzipano.php.kill();
     pannellum.php.kill();

@@ -2,6 +2,7 @@
 
 #include "model/tourdocument.h"
 
+#include <QApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +49,7 @@ void FloorPlanView::setPlan(const QString &planId)
     m_planId = planId;
     draggedPin.clear();
     draggingNorth = false;
+    dragStarted = false;
     reloadImage();
     update();
 }
@@ -176,6 +178,8 @@ void FloorPlanView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !document.plan(m_planId).isValid())
         return;
+    pressPoint = event->pos();
+    dragStarted = false;
     const QPointF d = event->localPos() - northHandle();
     if (std::hypot(d.x(), d.y()) <= 8) {
         draggingNorth = true;
@@ -189,6 +193,11 @@ void FloorPlanView::mousePressEvent(QMouseEvent *event)
 
 void FloorPlanView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!draggingNorth && draggedPin.isEmpty())
+        return;
+    if (!dragStarted && (event->pos() - pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragStarted = true;
     if (draggingNorth) {
         dragNorth = northAt(event->localPos());
         update();
@@ -202,6 +211,15 @@ void FloorPlanView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // A press and release in place is a click: it picks nothing up, and the rounding
+    // of the mouse position must not nudge what was pressed.
+    if (!dragStarted) {
+        draggingNorth = false;
+        draggedPin.clear();
+        update();
+        return;
+    }
+    dragStarted = false;
     if (draggingNorth) {
         draggingNorth = false;
         const int north = northAt(event->localPos());

@@ -60,6 +60,10 @@ private:
     QPointF dragPosition;
     bool draggingNorth = false;
     int dragNorth = 0;
+    // A press only becomes a drag once the mouse has gone some way: a click (or the
+    // first click of a double-click) leaves the pin or the arrow where it is.
+    QPoint pressPoint;
+    bool dragStarted = false;
 };
 
 #endif

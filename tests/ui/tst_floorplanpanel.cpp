@@ -4,11 +4,14 @@
 // a save and an open in a fresh window.
 
 #include "ui/floorplans/floorplanview.h"
+#include "ui/scenes/scenelistmodel.h"
 #include "windowundertest.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QUndoStack>
@@ -40,6 +43,28 @@ void dragTo(QWidget *widget, const QPoint &at)
     QApplication::sendEvent(widget, &move);
 }
 
+// A drag from another widget reaching `widget` at `at`, then dropped there (or left
+// without a drop): the events the window system sends while QDrag runs. Whether the
+// widget took the drop.
+bool dropOn(QWidget *widget, const QMimeData *data, const QPoint &at, bool release = true)
+{
+    const Qt::DropActions actions = Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    if (!release || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(widget, &leave);
+        return false;
+    }
+    QDropEvent drop(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    return drop.isAccepted();
+}
+
 bool near(const QPointF &a, const QPointF &b, double tolerance)
 {
     return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
@@ -54,6 +79,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void planPinAndNorthAreUndoableAndSaved();
+    void scenesDraggedFromTheListArePinned();
 
 private:
     template <typename T> T *widget(WindowUnderTest &in, const char *name)
@@ -237,6 +263,79 @@ void FloorPlanPanelTest::planPinAndNorthAreUndoableAndSaved()
     MainWindowTest::waitForWork(reopened->main());
     QCOMPARE(reopened->currentSceneId(), hall);
     QVERIFY(!reopened->tour().isModified());
+}
+
+
+void FloorPlanPanelTest::scenesDraggedFromTheListArePinned()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    w = new WindowUnderTest;
+    QVERIFY(w->ready());
+    w->importImage(makePanorama(files.path(), QStringLiteral("hall.png")));
+    w->importImage(makePanorama(files.path(), QStringLiteral("kitchen.png")));
+    const QString hall = w->tour().scene(0).id();
+    const QString kitchen = w->tour().scene(1).id();
+    w->clickScene(hall);
+    auto *view = widget<FloorPlanView>(*w, "floorPlan_view");
+    auto *list = widget<QListView>(*w, "scenes_listWidget");
+    QVERIFY(view && list);
+
+    // What the list gives a drag of the kitchen's row, as its own drag would.
+    QVERIFY(list->dragEnabled());
+    QAbstractItemModel *rows = list->model();
+    const QModelIndexList found = rows->match(rows->index(0, 0), SceneListModel::SceneIdRole, kitchen, 1, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QVERIFY(rows->flags(found.first()) & Qt::ItemIsDragEnabled);
+    QScopedPointer<QMimeData> kitchenDrag(rows->mimeData(found));
+    QVERIFY(kitchenDrag);
+
+    // No plan yet: nothing to drop on.
+    QVERIFY(!dropOn(view, kitchenDrag.data(), view->rect().center()));
+    w->dialogs().fileAnswers << makePlanImage(files.path());
+    widget<QPushButton>(*w, "addPlan_pushButton")->click();
+    QCOMPARE(w->tour().plans().size(), 1);
+    const QString planId = w->tour().plans().first().id();
+    const int steps = history(*w).count();
+    const double pixel = 1.0 / view->imageRect().width();
+
+    // Dropped on the plan, the kitchen (not the scene shown) is pinned where it fell.
+    QVERIFY(dropOn(view, kitchenDrag.data(), view->pointOf(QPointF(0.3, 0.6)).toPoint()));
+    QCOMPARE(history(*w).count(), steps + 1);
+    QCOMPARE(history(*w).undoText(), QStringLiteral("Place Pin"));
+    ScenePin pin = w->document().pinOf(kitchen);
+    QCOMPARE(pin.planId, planId);
+    QVERIFY(near(pin.position, QPointF(0.3, 0.6), 2 * pixel));
+    QVERIFY(!w->document().pinOf(hall).isPlaced());
+    QCOMPARE(w->currentSceneId(), hall);
+
+    // Dropped again, it moves; a drag that leaves, or ends on the margin round the
+    // plan, changes nothing.
+    QVERIFY(dropOn(view, kitchenDrag.data(), view->pointOf(QPointF(0.8, 0.2)).toPoint()));
+    QCOMPARE(history(*w).undoText(), QStringLiteral("Move Pin"));
+    pin = w->document().pinOf(kitchen);
+    QVERIFY(near(pin.position, QPointF(0.8, 0.2), 2 * pixel));
+    QVERIFY(!dropOn(view, kitchenDrag.data(), view->pointOf(QPointF(0.5, 0.5)).toPoint(), false));
+    const QPoint margin = (view->imageRect().topLeft() - QPointF(3, 3)).toPoint();
+    QVERIFY(view->rect().contains(margin));
+    QVERIFY(!dropOn(view, kitchenDrag.data(), margin));
+    QCOMPARE(history(*w).count(), steps + 2);
+    QCOMPARE(w->document().pinOf(kitchen), pin);
+
+    // Something else dragged in (a file, text, a scene the tour no longer has) is refused.
+    QMimeData text;
+    text.setText(kitchen);
+    QVERIFY(!dropOn(view, &text, view->rect().center()));
+    QMimeData stranger;
+    stranger.setData(QLatin1String(SceneListModel::SceneIdMimeType), QByteArrayLiteral("no-such-scene"));
+    QVERIFY(!dropOn(view, &stranger, view->rect().center()));
+    QCOMPARE(history(*w).count(), steps + 2);
+
+    // Both drops undo step by step.
+    history(*w).undo();
+    QVERIFY(near(w->document().pinOf(kitchen).position, QPointF(0.3, 0.6), 2 * pixel));
+    history(*w).undo();
+    QVERIFY(!w->document().pinOf(kitchen).isPlaced());
 }
 
 QTEST_MAIN(FloorPlanPanelTest)

@@ -56,6 +56,7 @@ FloorPlanPanel::FloorPlanPanel(TourDocument &document, QUndoStack &history, QWid
     auto *pins = new QHBoxLayout;
     placeButton = new QPushButton(tr("Place Current Scene"), content);
     placeButton->setObjectName(QStringLiteral("placeScene_pushButton"));
+    placeButton->setToolTip(tr("Pin the scene shown in the middle of the plan (or drag a scene from the Scenes list onto the plan)"));
     removeButton = new QPushButton(tr("Remove Pin"), content);
     removeButton->setObjectName(QStringLiteral("removePin_pushButton"));
     pins->addWidget(placeButton);
@@ -81,6 +82,12 @@ FloorPlanPanel::FloorPlanPanel(TourDocument &document, QUndoStack &history, QWid
     connect(removeButton, &QPushButton::clicked, this, &FloorPlanPanel::removeCurrentPin);
     connect(m_view, &FloorPlanView::pinMoved, this, [this](const QString &sceneId, const QPointF &position) {
         this->history.push(new PinCommand(this->document, sceneId, ScenePin{currentPlan(), position}, tr("Move Pin")));
+    });
+    connect(m_view, &FloorPlanView::sceneDropped, this, [this](const QString &sceneId, const QPointF &position) {
+        const QString planId = currentPlan();
+        const bool onThisPlan = this->document.pinOf(sceneId).planId == planId;
+        this->history.push(new PinCommand(this->document, sceneId, ScenePin{planId, position},
+                                          onThisPlan ? tr("Move Pin") : tr("Place Pin")));
     });
     connect(m_view, &FloorPlanView::northSet, this, [this](int north) {
         const FloorPlan before = this->document.plan(currentPlan());

@@ -1,8 +1,14 @@
 #include "ui/floorplans/floorplanview.h"
 
 #include "model/tourdocument.h"
+#include "ui/scenes/scenelistmodel.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +32,7 @@ FloorPlanView::FloorPlanView(const TourDocument &document, QWidget *parent)
     setMinimumSize(200, 160);
     setMouseTracking(false);
     setAccessibleName(tr("Floor plan"));
+    setAcceptDrops(true);
     connect(&document, &TourDocument::planChanged, this, [this](const QString &id) {
         if (id == m_planId)
             update();
@@ -50,6 +57,7 @@ void FloorPlanView::setPlan(const QString &planId)
     draggedPin.clear();
     draggingNorth = false;
     dragStarted = false;
+    incomingScene.clear();
     reloadImage();
     update();
 }
@@ -152,6 +160,8 @@ void FloorPlanView::paintEvent(QPaintEvent *)
     }
 
     for (const PlanPin &pin : plan.pins()) {
+        if (pin.sceneId == incomingScene)
+            continue;
         const QPointF position = pin.sceneId == draggedPin ? dragPosition : pin.position;
         const QPointF at = pointOf(position);
         const bool current = pin.sceneId == m_currentScene;
@@ -161,6 +171,16 @@ void FloorPlanView::paintEvent(QPaintEvent *)
         painter.setPen(Qt::black);
         const QString name = document.scene(pin.sceneId).sceneName();
         painter.drawText(at + QPointF(PinRadius + 3, 4), name);
+    }
+
+    // The scene being dragged in, hollow until it is dropped.
+    if (!incomingScene.isEmpty()) {
+        const QPointF at = pointOf(incomingPosition);
+        painter.setPen(QPen(QColor(30, 110, 200), 3));
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.drawEllipse(at, PinRadius, PinRadius);
+        painter.setPen(Qt::black);
+        painter.drawText(at + QPointF(PinRadius + 3, 4), document.scene(incomingScene).sceneName());
     }
 
     // The north arrow: a needle from the centre, its tip dragged round.
@@ -243,4 +263,53 @@ void FloorPlanView::mouseDoubleClickEvent(QMouseEvent *event)
     const QString sceneId = pinAt(event->localPos());
     if (!sceneId.isEmpty())
         emit scenePicked(sceneId);
+}
+
+QString FloorPlanView::sceneCarried(const QMimeData *data) const
+{
+    if (!data || !document.plan(m_planId).isValid() || !data->hasFormat(QLatin1String(SceneListModel::SceneIdMimeType)))
+        return QString();
+    const QString sceneId = QString::fromUtf8(data->data(QLatin1String(SceneListModel::SceneIdMimeType)));
+    return document.sceneIndex(sceneId) >= 0 ? sceneId : QString();
+}
+
+void FloorPlanView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (sceneCarried(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void FloorPlanView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QString sceneId = sceneCarried(event->mimeData());
+    // A pin lands on the plan, never on the margin around it.
+    if (sceneId.isEmpty() || !imageRect().contains(event->posF())) {
+        if (!incomingScene.isEmpty()) {
+            incomingScene.clear();
+            update();
+        }
+        return event->ignore();
+    }
+    incomingScene = sceneId;
+    incomingPosition = positionOf(event->posF());
+    event->acceptProposedAction();
+    update();
+}
+
+void FloorPlanView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    incomingScene.clear();
+    update();
+}
+
+void FloorPlanView::dropEvent(QDropEvent *event)
+{
+    const QString sceneId = sceneCarried(event->mimeData());
+    incomingScene.clear();
+    update();
+    if (sceneId.isEmpty() || !imageRect().contains(event->posF()))
+        return event->ignore();
+    event->acceptProposedAction();
+    emit sceneDropped(sceneId, positionOf(event->posF()));
 }

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QWidget>
 
+class QMimeData;
 class TourDocument;
 
 // One floor plan drawn with its pins and its north arrow. A pin is dragged to move
-// it, the arrow is dragged round to set north; the edits are only reported (on
-// release, one per drag) and made by the panel as undoable commands, so the view
-// always draws what the document holds.
+// it, the arrow is dragged round to set north, and a scene dragged in from the scene
+// list is pinned where it is dropped; the edits are only reported (on release or
+// drop, one per drag) and made by the panel as undoable commands, so the view always
+// draws what the document holds.
 class FloorPlanView : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ signals:
     void pinMoved(const QString &sceneId, const QPointF &position);
     void northSet(int millidegrees);
     void scenePicked(const QString &sceneId);
+    // A scene from the scene list was dropped at `position` (0..1 of the plan).
+    void sceneDropped(const QString &sceneId, const QPointF &position);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,10 +46,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void reloadImage();
     QString pinAt(const QPointF &point) const;
+    // The tour's scene a drag carries, when this view can pin it; empty otherwise.
+    QString sceneCarried(const QMimeData *data) const;
     QPointF positionOf(const QPointF &point) const;
     QPointF northCentre() const;
     int northAt(const QPointF &point) const;
@@ -64,6 +74,9 @@ private:
     // first click of a double-click) leaves the pin or the arrow where it is.
     QPoint pressPoint;
     bool dragStarted = false;
+    // A scene being dragged in from the list, drawn where it would land.
+    QString incomingScene;
+    QPointF incomingPosition;
 };
 
 #endif

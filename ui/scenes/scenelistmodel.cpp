@@ -2,6 +2,8 @@
 
 #include "model/tourdocument.h"
 
+#include <QMimeData>
+
 SceneListModel::SceneListModel(TourDocument &document, QObject *parent)
     : QAbstractListModel(parent)
     , document(document)
@@ -57,4 +59,29 @@ QModelIndex SceneListModel::indexOf(const QString &sceneId) const
 {
     const int row = document.sceneIndex(sceneId);
     return row < 0 ? QModelIndex() : index(row);
+}
+
+Qt::ItemFlags SceneListModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList SceneListModel::mimeTypes() const
+{
+    return {QLatin1String(SceneIdMimeType)};
+}
+
+QMimeData *SceneListModel::mimeData(const QModelIndexList &indexes) const
+{
+    // The list selects one scene at a time: the first one dragged is the one carried.
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && index.model() == this) {
+            auto *data = new QMimeData;
+            data->setData(QLatin1String(SceneIdMimeType), index.data(SceneIdRole).toString().toUtf8());
+            data->setText(index.data(Qt::DisplayRole).toString());
+            return data;
+        }
+    }
+    return nullptr;
 }

@@ -14,11 +14,17 @@ class SceneListModel : public QAbstractListModel
 public:
     // Qt::DisplayRole is the scene's name; this role its id.
     static constexpr int SceneIdRole = Qt::UserRole;
+    // What a scene dragged out of the list carries: its id, in UTF-8.
+    static constexpr const char *SceneIdMimeType = "application/x-vantora-scene-id";
 
     explicit SceneListModel(TourDocument &document, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // A scene can be dragged out (onto a floor plan), never dropped into the list.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
     QModelIndex indexOf(const QString &sceneId) const;
 

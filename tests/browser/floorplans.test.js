@@ -222,6 +222,29 @@ for (const [name, viewer] of Object.entries(viewers)) {
       assert.equal(await page.$eval('#floorPlanBody', (e) => e.classList.contains('hidden')), false);
     });
 
+    test('the open scene gallery covers neither the plan nor the view buttons', async () => {
+      await page.evaluate(viewer.goTo, 'Entrance');
+      await sceneIs('Entrance');
+      await page.click('#galleryButton');
+      await page.waitForFunction(() => !document.getElementById('gallery').classList.contains('hidden'));
+      const overlaps = await page.evaluate(() => {
+        const strip = document.getElementById('gallery').getBoundingClientRect();
+        return ['floorPlan', 'viewUp', 'viewDown', 'viewLeft', 'viewRight', 'viewIn', 'viewOut'].flatMap((id) => {
+          const element = document.getElementById(id);
+          if (!element || element.offsetParent === null) return [];
+          const r = element.getBoundingClientRect();
+          const covered = r.bottom > strip.top && r.top < strip.bottom && r.right > strip.left && r.left < strip.right;
+          return [{ id, covered, onScreen: r.top >= 0 }];
+        });
+      });
+      assert.ok(overlaps.some((o) => o.id === 'floorPlan'), JSON.stringify(overlaps));
+      for (const o of overlaps) assert.ok(!o.covered && o.onScreen, JSON.stringify(o));
+      // Closed, everything goes back down.
+      await page.keyboard.press('Escape');
+      const bottom = await page.$eval('#floorPlan', (e) => window.innerHeight - e.getBoundingClientRect().bottom);
+      assert.ok(bottom < 16, String(bottom));
+    });
+
     test('on a phone-sized screen the plan fits', async () => {
       await page.setViewport({ width: 360, height: 640 });
       await page.reload({ waitUntil: 'load' });

@@ -245,9 +245,18 @@
     strip.appendChild(list);
     document.body.appendChild(strip);
 
+    // What sits at the bottom of the screen (the floor plan, the view buttons) moves
+    // up above the open strip rather than being covered by it.
+    function makeRoom() {
+      var open = !strip.classList.contains('hidden');
+      document.body.classList.toggle('vt-gallery-open', open);
+      document.body.style.setProperty('--vt-gallery-height', open ? strip.offsetHeight + 'px' : '0px');
+    }
+    window.addEventListener('resize', makeRoom);
     function open(show) {
       strip.classList.toggle('hidden', !show);
       button.setAttribute('aria-expanded', show ? 'true' : 'false');
+      makeRoom();
       if (show) {
         var current = strip.querySelector('[aria-current="true"]') || items[0];
         current.focus();

@@ -9,39 +9,14 @@
 
 const { test, before, after, describe } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf('--' + name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const { option, chromiumArgs, serveFolder } = require('./localsite.js');
 
 const puppeteer = require(path.resolve(option('modules'), 'puppeteer-core'));
 let work, site, server, browser, baseUrl;
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const port = probe.address().port;
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-function answers(url) {
-  return new Promise((resolve) => {
-    const request = http.get(url, (response) => { response.resume(); resolve(true); });
-    request.on('error', () => resolve(false));
-    request.setTimeout(1000, () => { request.destroy(); resolve(false); });
-  });
-}
 
 before(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'vantora-plans-'));
@@ -50,22 +25,14 @@ before(async () => {
   for (const viewer of ['marzipano', 'pannellum'])
     execFileSync(option('exporter'), ['--' + viewer, project, path.join(site, viewer)],
                  { stdio: ['ignore', 'ignore', 'pipe'] });
-  const port = await freePort();
-  server = spawn('php', ['-S', '127.0.0.1:' + port, '-t', site], { stdio: 'ignore' });
-  baseUrl = 'http://127.0.0.1:' + port;
-  let up = false;
-  for (let i = 0; i < 100 && !up; i++) {
-    up = await answers(baseUrl + '/marzipano/mtour.html');
-    if (!up) await new Promise((r) => setTimeout(r, 100));
-  }
-  if (!up) throw new Error('php -S did not answer');
+  const served = await serveFolder(site, '/marzipano/mtour.html');
+  server = served.process;
+  baseUrl = served.url;
   browser = await puppeteer.launch({
     executablePath: option('chromium', '/usr/bin/chromium'),
     headless: false, // the flag below, as the Debian Chromium expects it
     userDataDir: path.join(work, 'profile'),
-    args: ['--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--window-size=800,600'],
+    args: chromiumArgs(800, 600),
     defaultViewport: { width: 800, height: 600 },
   });
 });

@@ -11,19 +11,13 @@
 
 const { test, before, after, describe } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const https = require('node:https');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const { decodePng } = require('./pngpixels.js');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf('--' + name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const { option, chromiumArgs, serveFolder } = require('./localsite.js');
 
 const tourMaker = option('tour-maker');
 const exporter = option('exporter');
@@ -38,9 +32,7 @@ const seam = 1.9; // degrees beside a cube edge: inside the 1/16-face band next 
 const radians = (degrees) => degrees * Math.PI / 180;
 
 let work, site, colours, server, browser, baseUrl, secureServer, secureUrl;
-const launchArgs = ['--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                    '--no-first-run', `--window-size=${width},${height}`];
+const launchArgs = chromiumArgs(width, height);
 
 function launch(profile, extraArgs = []) {
   return puppeteer.launch({
@@ -66,34 +58,10 @@ function toneWav() {
   return wav;
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const port = probe.address().port;
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-function answers(url) {
-  return new Promise((resolve) => {
-    const request = http.get(url, (response) => { response.resume(); resolve(true); });
-    request.on('error', () => resolve(false));
-    request.setTimeout(1000, () => { request.destroy(); resolve(false); });
-  });
-}
-
 async function startServer() {
-  const port = await freePort();
-  server = spawn('php', ['-S', '127.0.0.1:' + port, '-t', site], { stdio: 'ignore' });
-  baseUrl = 'http://127.0.0.1:' + port;
-  for (let i = 0; i < 100; i++) {
-    if (await answers(baseUrl + '/marzipano/mtour.html')) return;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('php -S did not answer');
+  const served = await serveFolder(site, '/marzipano/mtour.html');
+  server = served.process;
+  baseUrl = served.url;
 }
 
 // The same site over HTTPS, as tours are published: a phone's browser reports the

@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget *parent)
     setUpNodeEditor();
     connectScenes();
     connectProject();
+    setUpWork();
     setUpFloorPlans();
     showEmptyTour();
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUndoStack>
 
+class BatchBuildController;
 class FloorPlanPanel;
 class NodeEditor;
 class QActionGroup;
@@ -24,6 +25,8 @@ class QListWidgetItem;
 class QSettings;
 class ProjectController;
 class SceneListController;
+class TourExportController;
+class WebTourImportController;
 
 namespace Ui {
 class MainWindow;
@@ -32,8 +35,10 @@ class MainWindow;
 // The editor's one window. It owns the tour document and every long-lived object
 // working on it, and wires the menus and widgets to the classes that do the work:
 // the scene side (SceneListController), the node side (NodeEditor), the project file
-// (ProjectController), the undo history (HistoryController) and long work (JobRunner).
-// Every view follows the document's signals.
+// (ProjectController), the undo history (HistoryController), long work (JobRunner)
+// and the jobs it runs: exports (TourExportController), the batch build
+// (BatchBuildController) and web-tour imports (WebTourImportController). Every view
+// follows the document's signals.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -94,12 +99,11 @@ private:
     // Long work runs through `jobs`; while it runs the commands that may not run
     // meanwhile are disabled (ui/mainwindowbuild.cpp).
     void setUpJobs();
+    // The export, batch build and web-import controllers (ui/mainwindowbuild.cpp).
+    void setUpWork();
     void showWorkBusy(bool busy);
     void fillNodeTypeBox();
     void showEmptyTour();
-    // For File > Import Web Tour: the project controller's question and open.
-    bool settleUnsavedChanges();
-    bool loadProject(const QString &fileName);
 
     // Shortcuts and Delete in the lists (ui/mainwindowkeys.cpp).
     void setUpKeys();
@@ -108,11 +112,7 @@ private:
     void rememberPlace();
     void setUpViewPreferences();
 
-    // Tour export (ui/mainwindowexport.cpp).
-    void exportTour(bool marzipano);
-    // What File > Import Web Tour and Scenes > Batch Build do once their command is let through.
-    void importWebTour();
-    void buildAllScenes();
+    // After an export: the folder named, and the tour offered in the browser.
     void offerExportedTour(const QString &folder, const QString &page);
 
 protected:
@@ -144,6 +144,9 @@ private:
     // The node list, the node details and the viewer's markers (ui/nodes/).
     NodeEditor *nodeEditor = nullptr;
     FloorPlanPanel *floorPlans = nullptr;
+    TourExportController *tourExport = nullptr;
+    BatchBuildController *batchBuild = nullptr;
+    WebTourImportController *webTourImport = nullptr;
     int buildProgressOffset = 0;
 
     friend class MainWindowTest;

@@ -1,11 +1,15 @@
 // Long work of the window: the runner's busy state, and the progress forwarding slots.
 #include "ui/mainwindow.h"
 
+#include "ui/work/batchbuildcontroller.h"
+#include "ui/work/tourexportcontroller.h"
+#include "ui/work/webtourimportcontroller.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 // While a job runs, nothing may change the tour or start other work: the central
 // widgets and every action but the harmless ones are disabled, as a group, so that
@@ -27,6 +31,14 @@ void MainWindow::setUpJobs()
         }
     }
     connect(&jobs, &JobRunner::busyChanged, this, &MainWindow::showWorkBusy);
+}
+
+void MainWindow::setUpWork()
+{
+    tourExport = new TourExportController(tour, jobs, settings, &fileDialogOptions, this);
+    connect(tourExport, &TourExportController::exported, this, &MainWindow::offerExportedTour);
+    batchBuild = new BatchBuildController(tour, jobs, statusBar(), this);
+    webTourImport = new WebTourImportController(*project, jobs, settings, &fileDialogOptions, this);
 }
 
 void MainWindow::showWorkBusy(bool busy)

@@ -2,6 +2,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/commandgate.h"
+#include "ui/project/projectcontroller.h"
 #include "ui/settingskeys.h"
 #include "ui_mainwindow.h"
 
@@ -36,7 +37,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!settleUnsavedChanges()) {
+    if (!project->settleUnsavedChanges()) {
         event->ignore();
         return;
     }

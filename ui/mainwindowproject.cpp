@@ -27,13 +27,3 @@ bool MainWindow::openProject(const QString &fileName)
 {
     return project->openProject(fileName);
 }
-
-bool MainWindow::settleUnsavedChanges()
-{
-    return project->settleUnsavedChanges();
-}
-
-bool MainWindow::loadProject(const QString &fileName)
-{
-    return project->loadProject(fileName);
-}

@@ -259,12 +259,12 @@ void FloorPlanPanelTest::planPinAndNorthAreUndoableAndSaved()
     reopened->clickScene(kitchen);
     QCOMPARE(reopened->currentSceneId(), kitchen);
     QCOMPARE(shownView->planId(), plan.id());
-    QTest::mouseDClick(shownView, Qt::LeftButton, Qt::NoModifier, shownView->pointOf(kept.position).toPoint() + QPoint(-3, 4));
+    QTest::mouseDClick(shownView, Qt::LeftButton, Qt::NoModifier,
+                       shownView->pointOf(kept.position).toPoint() + QPoint(-3, 4));
     MainWindowTest::waitForWork(reopened->main());
     QCOMPARE(reopened->currentSceneId(), hall);
     QVERIFY(!reopened->tour().isModified());
 }
-
 
 void FloorPlanPanelTest::scenesDraggedFromTheListArePinned()
 {
@@ -284,7 +284,8 @@ void FloorPlanPanelTest::scenesDraggedFromTheListArePinned()
     // What the list gives a drag of the kitchen's row, as its own drag would.
     QVERIFY(list->dragEnabled());
     QAbstractItemModel *rows = list->model();
-    const QModelIndexList found = rows->match(rows->index(0, 0), SceneListModel::SceneIdRole, kitchen, 1, Qt::MatchExactly);
+    const QModelIndexList found =
+        rows->match(rows->index(0, 0), SceneListModel::SceneIdRole, kitchen, 1, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QVERIFY(rows->flags(found.first()) & Qt::ItemIsDragEnabled);
     QScopedPointer<QMimeData> kitchenDrag(rows->mimeData(found));

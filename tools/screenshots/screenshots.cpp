@@ -426,7 +426,10 @@ void Driver::shootBatchBuild()
     answerer.onWindow = [&](QWidget *w) {
         if (w->objectName() != QLatin1String("ProgressDialog"))
             return false;
-        if (!shot && ++polls > 60) {
+        // Shot as soon as the bar has moved: on a fast machine the whole build takes
+        // a second or two.
+        const auto *bar = w->findChild<QProgressBar *>();
+        if (!shot && ++polls > 3 && (!bar || bar->value() > bar->minimum())) {
             shot = true;
             saveShot(grabScreenRect(globalRect(&window).united(globalRect(w))),
                      out.filePath(QStringLiteral("batch-build.png")));

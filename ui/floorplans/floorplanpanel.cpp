@@ -56,7 +56,8 @@ FloorPlanPanel::FloorPlanPanel(TourDocument &document, QUndoStack &history, QWid
     auto *pins = new QHBoxLayout;
     placeButton = new QPushButton(tr("Place Current Scene"), content);
     placeButton->setObjectName(QStringLiteral("placeScene_pushButton"));
-    placeButton->setToolTip(tr("Pin the scene shown in the middle of the plan (or drag a scene from the Scenes list onto the plan)"));
+    placeButton->setToolTip(
+        tr("Pin the scene shown in the middle of the plan (or drag a scene from the Scenes list onto the plan)"));
     removeButton = new QPushButton(tr("Remove Pin"), content);
     removeButton->setObjectName(QStringLiteral("removePin_pushButton"));
     pins->addWidget(placeButton);
@@ -170,9 +171,9 @@ void FloorPlanPanel::setCurrentScene(const QString &sceneId)
 void FloorPlanPanel::addPlan()
 {
     const QString start = settings ? settings->value(SettingsKeys::lastImageDir).toString() : QString();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Add Floor Plan"), start,
-                                                      tr("Plan images (*.png *.jpg *.jpeg *.svg)"), nullptr,
-                                                      dialogOptions ? *dialogOptions : QFileDialog::Options());
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Add Floor Plan"), start, tr("Plan images (*.png *.jpg *.jpeg *.svg)"),
+                                     nullptr, dialogOptions ? *dialogOptions : QFileDialog::Options());
     if (path.isEmpty())
         return;
     if (settings)

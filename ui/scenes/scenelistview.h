@@ -21,7 +21,10 @@ public:
         setDefaultDropAction(Qt::CopyAction);
     }
 
-    QModelIndexList selectedItems() const { return selectionModel() ? selectionModel()->selectedRows() : QModelIndexList(); }
+    QModelIndexList selectedItems() const
+    {
+        return selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    }
 };
 
 #endif

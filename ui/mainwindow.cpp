@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -40,6 +41,10 @@ MainWindow::MainWindow(QWidget *parent)
                              SettingsStore::application);
 
     fillNodeTypeBox();
+    // The panels' column keeps the width of its panels and scrolls on a short screen,
+    // with room kept for the scroll bar so that nothing moves when it comes.
+    ui->details_scrollArea->setFixedWidth(ui->details_widget->sizeHint().width()
+                                          + ui->details_scrollArea->verticalScrollBar()->sizeHint().width());
     ui->nodetype_comboBox->setStyleSheet(QString::fromLatin1(nodeTypeStyleSheet));
 
     webServer.setCommand(
@@ -124,9 +129,8 @@ void MainWindow::setUpNodeEditor()
     // The viewer is disabled with the lists while long work runs: a dragged hotspot is a node edit.
     CommandGate::connect(ui->display, &SceneViewWidget::nodePicked, nodeEditor, &NodeEditor::pickNode);
     CommandGate::connect(ui->display, &SceneViewWidget::nodeDragged, nodeEditor, &NodeEditor::dragNode);
-    connect(nodeEditor, &NodeEditor::goToScene, this, [this](const QString &sceneId, int lat, int lon) {
-        changeScene(sceneId, lat, lon);
-    });
+    connect(nodeEditor, &NodeEditor::goToScene, this,
+            [this](const QString &sceneId, int lat, int lon) { changeScene(sceneId, lat, lon); });
     connect(nodeEditor, &NodeEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }
 

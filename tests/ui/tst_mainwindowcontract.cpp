@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -70,7 +72,6 @@ QAction *entryAt(const MainWindow &window, const QString &path)
     }
     return nullptr;
 }
-
 
 // The named widgets of a window that Tab stops at, in the window's focus chain.
 QStringList focusChain(QWidget *window)
@@ -147,6 +148,8 @@ private slots:
     void namedWidgets();
     void panelCaptions_data();
     void panelCaptions();
+    void panelsFitTheirFields_data();
+    void panelsFitTheirFields();
     void menuBar();
     void menuEntries_data();
     void menuEntries();
@@ -204,9 +207,8 @@ void MainWindowContractTest::namedWidgets_data()
 
     const QString any;
     auto row = [](const char *name, const char *kind, const QString &text, const QString &placeholder,
-                  const QString &toolTip, bool enabled) {
-        QTest::newRow(name) << name << kind << text << placeholder << toolTip << enabled;
-    };
+                  const QString &toolTip,
+                  bool enabled) { QTest::newRow(name) << name << kind << text << placeholder << toolTip << enabled; };
     // Scenes panel.
     row("scenes_groupBox", "QGroupBox", "Scenes", any, any, true);
     row("scenes_listWidget", "QAbstractItemView", any, any, any, true);
@@ -227,6 +229,7 @@ void MainWindowContractTest::namedWidgets_data()
     row("nodeDelete_pushButton", "QAbstractButton", "", any, any, false);
     // Node details.
     row("nodedetails_groupBox", "QGroupBox", "Node Details", any, any, false);
+    row("nodeicon_groupBox", "QGroupBox", "Node Icon", any, any, false);
     row("nodetitle_lineEdit", "QLineEdit", "", "Title", any, false);
     row("node_arrivalLat_lineEdit", "QLineEdit", "0", "0", any, false);
     row("node_arrivalLon_lineEdit", "QLineEdit", "0", "0", any, false);
@@ -281,12 +284,11 @@ void MainWindowContractTest::panelCaptions_data()
 
     QTest::newRow("Scenes") << "Scenes" << QStringList{};
     // "Lat: 0°, Lon: 0°" and the title's caption; the two numbers are the view's.
-    QTest::newRow("Scene Details") << "Scene Details"
-                                   << QStringList{"Title:", "Lat:", "\u00b0", ", Lon:", "\u00b0"};
+    QTest::newRow("Scene Details") << "Scene Details" << QStringList{"Title:", "Lat:", "\u00b0", ", Lon:", "\u00b0"};
     QTest::newRow("Nodes") << "Nodes" << QStringList{};
     QTest::newRow("Node Details") << "Node Details"
-                                  << QStringList{"Title:", "Arr. Lat", "\u00b0", "Lon", "\u00b0", "Dest",
-                                                 "Built-in marker"};
+                                  << QStringList{"Title:", "Arr. Lat", "\u00b0", "Lon", "\u00b0", "Dest"};
+    QTest::newRow("Node Icon") << "Node Icon" << QStringList{"Built-in marker"};
 }
 
 // The captions a user reads beside the fields, wherever each panel puts them.
@@ -310,6 +312,44 @@ void MainWindowContractTest::panelCaptions()
     shown.sort();
     captions.sort();
     QCOMPARE(shown, captions);
+}
+
+void MainWindowContractTest::panelsFitTheirFields_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The form's own size, and a laptop's 1366x768 screen less its panel and frame.
+    QTest::newRow("preferred") << QSize(1151, 786);
+    QTest::newRow("small screen") << QSize(1151, 680);
+}
+
+// Every panel is at least as tall as its fields need: a panel squeezed below that
+// draws its fields over one another. On a short screen the panels scroll.
+void MainWindowContractTest::panelsFitTheirFields()
+{
+    QFETCH(QSize, size);
+    fresh->resize(size);
+    QTRY_COMPARE(fresh->size(), size);
+    auto *column = fresh->findChild<QScrollArea *>(QStringLiteral("details_scrollArea"));
+    QVERIFY(column);
+    for (QGroupBox *box : column->findChildren<QGroupBox *>()) {
+        QVERIFY(box->layout());
+        const QSize needed = box->layout()->minimumSize();
+        QVERIFY2(box->height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3, its fields need %4x%5")
+                                .arg(box->title())
+                                .arg(box->width())
+                                .arg(box->height())
+                                .arg(needed.width())
+                                .arg(needed.height())));
+        // Nothing of it is cut off at the side.
+        QVERIFY(box->geometry().right() < column->viewport()->width());
+    }
+    // The last panel can be scrolled into view.
+    QGroupBox *last = fresh->findChild<QGroupBox *>(QStringLiteral("nodeicon_groupBox"));
+    column->ensureWidgetVisible(last, 0, 0);
+    const QRect shown(last->mapTo(column->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(column->viewport()->rect().contains(shown));
+    fresh->resize(1151, 786);
 }
 
 void MainWindowContractTest::menuBar()
@@ -343,14 +383,10 @@ void MainWindowContractTest::menuEntries_data()
                                          "E&xit"};
     QTest::newRow("Edit") << "Edit" << QStringList{"&Undo", "&Redo"};
     QTest::newRow("Tour") << "Tour" << QStringList{"P&roperties", "-", "Export &Marzipano", "Export &Panellum"};
-    QTest::newRow("Scenes") << "Scenes"
-                            << QStringList{"&Add",
-                                           "&Delete",
-                                           "-",
-                                           "Batch &Build Hi-Res Scenes",
-                                           "-",
-                                           "Load &Hi-Res Images",
-                                           "&Classic View Drag"};
+    QTest::newRow("Scenes")
+        << "Scenes"
+        << QStringList{
+               "&Add", "&Delete", "-", "Batch &Build Hi-Res Scenes", "-", "Load &Hi-Res Images", "&Classic View Drag"};
     QTest::newRow("Nodes") << "Nodes" << QStringList{"&Add", "&Delete"};
     QTest::newRow("Help") << "Help" << QStringList{"&About"};
 }
@@ -443,31 +479,16 @@ void MainWindowContractTest::commands()
 
 // Tab goes down the panels: the scene list and its buttons, the scene's title and
 // buttons, the node list and its buttons, then the node's fields from the top.
-static const QStringList panelOrder{"scenes_listWidget",
-                                    "addscene_pushButton",
-                                    "deletescene_pushButton",
-                                    "sceneTitle_lineEdit",
-                                    "setNorth_pushButton",
-                                    "turnAround_pushButton",
-                                    "node_listWidget",
-                                    "nodeAdd_pushButton",
-                                    "nodeDelete_pushButton",
-                                    "nodetitle_lineEdit",
-                                    "node_arrivalLat_lineEdit",
-                                    "node_arrivalLon_lineEdit",
-                                    "nodeSet_pushButton",
-                                    "nodeGo_pushButton",
-                                    "nodedestination_comboBox",
-                                    "nodedescription_plainTextEdit",
-                                    "nodeUrl_lineEdit",
-                                    "nodetype_comboBox",
-                                    "nodeIcon_pushButton",
-                                    "nodeIconSize_spinBox",
-                                    "nodeIconClear_pushButton",
-                                    "nodeIconAll_pushButton"};
+static const QStringList panelOrder{
+    "scenes_listWidget",        "addscene_pushButton",   "deletescene_pushButton",   "sceneTitle_lineEdit",
+    "setNorth_pushButton",      "turnAround_pushButton", "node_listWidget",          "nodeAdd_pushButton",
+    "nodeDelete_pushButton",    "nodetitle_lineEdit",    "node_arrivalLat_lineEdit", "node_arrivalLon_lineEdit",
+    "nodeSet_pushButton",       "nodeGo_pushButton",     "nodedestination_comboBox", "nodedescription_plainTextEdit",
+    "nodeUrl_lineEdit",         "nodetype_comboBox",     "nodeIcon_pushButton",      "nodeIconSize_spinBox",
+    "nodeIconClear_pushButton", "nodeIconAll_pushButton"};
 
 // After the panels, Tab goes into the docked Floor Plan panel from its top.
-static const QStringList floorPlanOrder{"floorPlan_comboBox", "addPlan_pushButton",   "deletePlan_pushButton",
+static const QStringList floorPlanOrder{"floorPlan_comboBox", "addPlan_pushButton",    "deletePlan_pushButton",
                                         "planName_lineEdit",  "placeScene_pushButton", "removePin_pushButton"};
 
 void MainWindowContractTest::tabOrder()

@@ -81,15 +81,15 @@ void WindowPlacementTest::savedPlaceComesBackOnlyWhenItFits()
         QVERIFY(window.width() <= available.width());
         QVERIFY(available.contains(window.geometry()));
     }
-    const QRect fitting(available.left() + 30, available.top() + 60, 900, 700);
+    const QRect fitting(available.left() + 30, available.top() + 60, 960, 700);
     settings.setValue("windowgeometry", fitting);
     settings.sync();
     QScopedPointer<MainWindow> window(showMainWindow());
     QCOMPARE(window->size(), fitting.size());
-    window->resize(950, 710);
+    window->resize(1000, 710);
     QVERIFY(window->close());
     settings.sync();
-    QCOMPARE(settings.value("windowgeometry").toRect().size(), QSize(950, 710));
+    QCOMPARE(settings.value("windowgeometry").toRect().size(), QSize(1000, 710));
 }
 
 QTEST_MAIN(WindowPlacementTest)

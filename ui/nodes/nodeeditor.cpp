@@ -224,6 +224,7 @@ void NodeEditor::showEnabled()
     m_form.nodelist_groupBox->setEnabled(haveScene);
     // Nothing typed there could be kept without a node to keep it in.
     m_form.nodedetails_groupBox->setEnabled(haveNode);
+    m_form.nodeicon_groupBox->setEnabled(haveNode);
     m_form.action_Add_Node->setEnabled(haveScene);
     m_form.nodeAdd_pushButton->setEnabled(haveScene);
     m_form.action_Delete_Node->setEnabled(haveNode);

@@ -1,5 +1,7 @@
 #include "exportfixture.h"
 
+#include "export/marzipanoexport.h"
+#include "export/pannellumexport.h"
 #include "model/nodetype.h"
 #include "processing/faces/facestamp.h"
 #include "processing/faces/sceneimage.h"
@@ -99,12 +101,20 @@ Scene scene(const QString &name, const QString &imagePath)
     return scene;
 }
 
-Run runProgram(const QString &program, const QStringList &arguments)
+std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
+                                        JobProgress &progress)
+{
+    if (marzipano)
+        return std::unique_ptr<TourExport>(new MarzipanoExport(tour, library, progress));
+    return std::unique_ptr<TourExport>(new PannellumExport(tour, library, progress));
+}
+
+Run runProgram(const QString &program, const QStringList &arguments, int milliseconds)
 {
     QProcess process;
     process.start(program, arguments);
     Run run;
-    if (!process.waitForFinished(300000))
+    if (!process.waitForFinished(milliseconds))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());

@@ -5,9 +5,14 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
+
+class JobProgress;
+class TourExport;
 
 // Scenes whose full-size faces are already on disk, so an export loads them instead of
 // building them from a panorama. Each face is a solid colour with bands along its
@@ -33,14 +38,19 @@ Tour tourWithTarget();
 int nodeTypeNamed(const char *name);
 Node node(int type, int lat, int lon, const QString &title = QString());
 
-// A run of a program to its end (at most five minutes): exit code (-1 when it
-// crashed or did not end), standard output and standard error.
+// The exporter of one viewer, Marzipano's or Pannellum's, reading the viewer libraries
+// in `library`.
+std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
+                                        JobProgress &progress);
+
+// A run of a program to its end (at most `milliseconds`, five minutes unless told):
+// exit code (-1 when it crashed or did not end), standard output and standard error.
 struct Run {
     int exitCode = -1;
     QString out;
     QString err;
 };
-Run runProgram(const QString &program, const QStringList &arguments);
+Run runProgram(const QString &program, const QStringList &arguments, int milliseconds = 300000);
 
 // Small files, with their folders created.
 bool writeFile(const QString &path, const QByteArray &bytes);

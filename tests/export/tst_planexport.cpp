@@ -76,14 +76,6 @@ struct Workspace {
     }
 };
 
-std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
-                                        JobProgress &progress)
-{
-    if (marzipano)
-        return std::unique_ptr<TourExport>(new MarzipanoExport(tour, library, progress));
-    return std::unique_ptr<TourExport>(new PannellumExport(tour, library, progress));
-}
-
 QJsonObject configuration(const QString &output, bool marzipano)
 {
     const QByteArray text = readFile(output + (marzipano ? "/mtour.js" : "/ptour.js"));
@@ -120,7 +112,7 @@ void TestPlanExport::plansWrittenOnce()
     QVERIFY(ws.prepare());
     const Tour tour = ws.tour();
     JobProgress progress;
-    auto exporter = exporterFor(marzipano, tour, ws.library(), progress);
+    auto exporter = ExportFixture::exporterFor(marzipano, tour, ws.library(), progress);
     QCOMPARE(exporter->run(ws.output()), ResultCode(Success));
 
     // One file for the two plans drawn on one image; nothing for the unusable ones.
@@ -163,7 +155,7 @@ void TestPlanExport::plantedLinkReplaced()
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QFile::link(elsewhere, ws.output() + "/plans"));
     JobProgress progress;
-    auto exporter = exporterFor(marzipano, tour, ws.library(), progress);
+    auto exporter = ExportFixture::exporterFor(marzipano, tour, ws.library(), progress);
     QCOMPARE(exporter->run(ws.output()), ResultCode(Success));
     QVERIFY(!QFileInfo(ws.output() + "/plans").isSymLink());
     QCOMPARE(QDir(ws.output() + "/plans").entryList(QDir::Files).size(), 1);

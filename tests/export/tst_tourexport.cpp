@@ -77,14 +77,6 @@ struct Workspace {
     }
 };
 
-std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
-                                        JobProgress &progress)
-{
-    if (marzipano)
-        return std::unique_ptr<TourExport>(new MarzipanoExport(tour, library, progress));
-    return std::unique_ptr<TourExport>(new PannellumExport(tour, library, progress));
-}
-
 } // namespace
 
 class TestTourExport : public QObject
@@ -242,7 +234,7 @@ void TestTourExport::sceneThumbnails()
     // lies on its left face.
     tour.scene(0).setNorthOffsetLon(-90000);
     RecordingProgress progress;
-    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
+    QCOMPARE(ExportFixture::exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
 
     // The starting scene's picture shows its first view: 90 degrees right, its right face.
     const struct {
@@ -578,7 +570,7 @@ void TestTourExport::sceneNamedLikeAPlaceholder()
     tour.setTitle(QStringLiteral("Tour $MPSCENESLIST$"));
     tour.scene(0).setSceneName(QStringLiteral("$TITLE$"));
     RecordingProgress progress;
-    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
+    QCOMPARE(ExportFixture::exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
     const QString page = QString::fromUtf8(readFile(ws.output() + (marzipano ? "/mtour.html" : "/ptour.html")));
     QVERIFY(page.contains("<title>Tour $MPSCENESLIST$</title>"));
     if (marzipano)
@@ -623,7 +615,7 @@ void TestTourExport::pagesEscapeAndKeepText()
     tour.scene(0).setSceneName(QStringLiteral("<b>Hall & \"Bar\"</b>"));
     tour.scene(1).setSceneName(QStringLiteral("Küche 'x'"));
     RecordingProgress progress;
-    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
+    QCOMPARE(ExportFixture::exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(Success));
 
     const QByteArray page = readFile(ws.output() + (marzipano ? "/mtour.html" : "/ptour.html"));
     QVERIFY(page.contains("<meta charset=\"utf-8\">"));
@@ -687,7 +679,7 @@ void TestTourExport::failures()
         QVERIFY(QFile::remove(ws.library() + "/viewer.js"));
 
     RecordingProgress progress;
-    QCOMPARE(exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(result));
+    QCOMPARE(ExportFixture::exporterFor(marzipano, tour, ws.library(), progress)->run(ws.output()), ResultCode(result));
     const QFileInfo page(ws.output() + (marzipano ? "/mtour.html" : "/ptour.html"));
     QCOMPARE(page.isFile(), pageWritten);
     if (pageWritten)
@@ -786,7 +778,7 @@ void TestTourExport::logoIsPaintedAndCarried()
     QVERIFY(ws.prepare());
     const Tour tour = logoTour(ws, north);
     RecordingProgress progress;
-    const auto exporter = exporterFor(marzipano, tour, ws.library(), progress);
+    const auto exporter = ExportFixture::exporterFor(marzipano, tour, ws.library(), progress);
     QCOMPARE(exporter->run(ws.output()), ResultCode(Success));
     QVERIFY(exporter->warnings().filter("logo").isEmpty());
 
@@ -831,7 +823,7 @@ void TestTourExport::unreadableLogoIsNamed()
     QVERIFY(writeFile(ws.dir.filePath("broken.png"), "no picture at all"));
     tour.setLogo(ws.dir.filePath("broken.png"), 30);
     RecordingProgress progress;
-    const auto exporter = exporterFor(marzipano, tour, ws.library(), progress);
+    const auto exporter = ExportFixture::exporterFor(marzipano, tour, ws.library(), progress);
     QCOMPARE(exporter->run(ws.output()), ResultCode(Success));
     QCOMPARE(exporter->warnings().filter(QDir::toNativeSeparators(ws.dir.filePath("broken.png"))).size(), 1);
     const QImage down(ws.output() + "/Plain/1/d/0/0.jpg");

@@ -7,7 +7,6 @@
 #include "panoramafixture.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,21 +16,12 @@ namespace {
 
 const double Tolerance = 50; // millidegrees
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
+using ExportFixture::Run;
 
+// Exports and imports of whole tours, given ten minutes each.
 Run runProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(600000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return ExportFixture::runProgram(program, arguments, 600000);
 }
 
 int type(const char *name)

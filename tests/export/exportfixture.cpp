@@ -101,8 +101,7 @@ Scene scene(const QString &name, const QString &imagePath)
     return scene;
 }
 
-std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library,
-                                        JobProgress &progress)
+std::unique_ptr<TourExport> exporterFor(bool marzipano, const Tour &tour, const QString &library, JobProgress &progress)
 {
     if (marzipano)
         return std::unique_ptr<TourExport>(new MarzipanoExport(tour, library, progress));
